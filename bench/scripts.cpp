@@ -1,0 +1,59 @@
+#include <lauxlib.h>
+#include <lua.h>
+
+#include "bench.h"
+#include "lua/host/lua_service.h"
+#include "support/game.h"
+
+namespace quorlen::bench {
+namespace {
+
+// A function that runs `statement` many times.
+Action Loop(Game& game, std::string_view statement) {
+  const std::string source = fmt::format(R"(
+    local abs, static, object = math.abs, Client.Input.GetMouseButton, Client.SceneObject("bench")
+    local transform, x = object.transform, -1
+    return function() for _ = 1, 200000 do {} end end)",
+                                         statement);
+  return game.Lua(source).If<ScriptFunction>()->As<Action>();
+}
+
+const Benchmark kBinding("script binding", [] {
+  Game game;
+  const Action abs = Loop(game, "abs(x)");
+  AtMost("a static call / math.abs", Ratio(Loop(game, "static(1)"), abs), 1.6);
+  AtMost("a method call / math.abs", Ratio(Loop(game, "transform:GetSiblingIndex()"), abs), 4);
+  AtMost("a field read / math.abs", Ratio(Loop(game, "x = object.layer"), abs), 3.2);
+  AtMost("a field write / math.abs", Ratio(Loop(game, "object.layer = 3"), abs), 3.2);
+});
+
+constexpr int kScriptObjects = 10000;
+
+// Gives the frame's worth of "update" functions to a bare loop of protected calls.
+int BareLoop(lua_State* L) {
+  for (int i = 1; i <= kScriptObjects; ++i) {
+    lua_rawgeti(L, 1, i);
+    lua_pushnumber(L, Game::kFrameSeconds);
+    lua_pcall(L, 1, 0, 0);
+  }
+  return 0;
+}
+
+const Benchmark kUpdate("script objects", [] {
+  Game game;
+  game.WriteScript("mover", "local age = 0; function update(dt) age = age + dt end; updates[#updates + 1] = update");
+  game.Lua("updates = {}");
+  const Ref<SceneObject> first =
+      game.Spawn(R"({"name": "m", "components": {"LuaBehaviour": {"_script": "mover"}, "LuaUpdateBehaviour": {}}})");
+  for (int i = 1; i < kScriptObjects; ++i) SceneObject::Instantiate(*first);
+  LuaService::Vm().AddModule("bare", [](lua_State* L) { return lua_pushcfunction(L, BareLoop), 1; });
+  const auto bare =
+      game.Lua("local loop = require 'bare'; return function() loop(updates) end").If<ScriptFunction>()->As<Action>();
+  const Action frame = [&] { game.Frames(); };
+  game.Frames(3);
+  AtMost("10,000 objects' update / a bare lua_pcall loop", Ratio(frame, bare, 100), 2.5);
+  AtMost("allocations in 100 steady frames", Allocations([&] { game.Frames(100); }), 0);
+});
+
+}  // namespace
+}  // namespace quorlen::bench

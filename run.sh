@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the sample game. Arguments go to the client.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install.sh
+echo "== Building"
+cmake --preset release >/dev/null
+cmake --build --preset release --target quorlen sample
+
+echo "== Starting the sample"
+build/release/quorlen --mode simulate --project sample "$@"

@@ -1,0 +1,14 @@
+#include "lua/modules/lua_libs.h"
+
+#include "lua/modules/json_module.h"
+
+extern "C" int luaopen_lpeg(lua_State* L);
+
+namespace quorlen {
+
+void LuaLibs::AddLibs(ScriptVm& vm) {
+  vm.AddModule("rapidjson", OpenJsonModule);
+  vm.AddModule("lpeg", luaopen_lpeg);
+}
+
+}  // namespace quorlen

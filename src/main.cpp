@@ -1,0 +1,47 @@
+#include <cstdlib>
+
+#include "assets/service/asset_package_manager.h"
+#include "core/app/packet_load_setting.h"
+#include "core/startup/app_startup.h"
+#include "core/startup/options.h"
+#include "platform/base/log.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scenes.h"
+
+namespace quorlen {
+namespace {
+
+bool OverrideSettings(const Options& options) {
+  PacketLoadSetting& packaged = PacketLoadSetting::Packaged();
+  try {
+    for (const auto& [field, text] : options.settings) packaged.Set(field, text);
+    return true;
+  } catch (const FormatError& error) {
+    Log::Error("--set {}", error.what());
+    return false;
+  }
+}
+
+void Launch(const Options& options) {
+  if (!OverrideSettings(options)) return Application::ForceQuit(Options::kBadUsageStatus);
+  AppStartup::scriptFile = options.script;
+  PacketLoadSetting::Packaged().Apply();
+  AssetPackage::GetOrCreate(AssetPackageManager::kPackageName).Simulate(options.project);
+  AssetPackageManager::Init();
+  Scenes::Load("Main");
+}
+
+}  // namespace
+}  // namespace quorlen
+
+int main(int argc, char** argv) {
+  using namespace quorlen;
+  Options options;
+  if (const std::optional<int> status = options.Parse(argc, argv)) return *status;
+
+  Engine::Start({options.app, options.data, options.arguments, options.step.has_value()});
+  if (!LogErrors([&] { Launch(options); })) Application::ForceQuit(EXIT_FAILURE);
+  Engine::Run(options.step, options.frames);
+  return Engine::Stop();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorlen {
+
+// Raises an I/O error that names the file and the cause.
+std::string ReadFile(const std::string& path);
+
+// Makes the missing folders, then replaces the file in one step: after a failure or a kill it holds all of the old
+// bytes or all of the new.
+void WriteFileSafely(const std::string& path, std::string_view bytes);
+
+}  // namespace quorlen

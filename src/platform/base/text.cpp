@@ -1,0 +1,73 @@
+#include "platform/base/text.h"
+
+#include <fmt/core.h>
+
+#include <charconv>
+
+#include "platform/base/errors.h"
+
+namespace quorlen {
+namespace {
+
+std::errc ReadInt(std::string_view text, int& value) {
+  text = Trim(text);
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return end == text.data() + text.size() ? error : std::errc::invalid_argument;
+}
+
+}  // namespace
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> pieces;
+  for (size_t end; (end = text.find(separator)) != text.npos; text.remove_prefix(end + 1)) {
+    pieces.emplace_back(text.substr(0, end));
+  }
+  pieces.emplace_back(text);
+  return pieces;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string result;
+  for (size_t at; !from.empty() && (at = text.find(from)) != text.npos; text.remove_prefix(at + from.size())) {
+    result.append(text.substr(0, at)).append(to);
+  }
+  return result.append(text);
+}
+
+std::string_view Trim(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  const size_t first = text.find_first_not_of(kSpace);
+  return first == text.npos ? std::string_view() : text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+std::string ToLower(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+  }
+  return result;
+}
+
+std::string_view BoolText(bool value) { return value ? "True" : "False"; }
+
+std::optional<int> TryParseInt(std::string_view text) {
+  int value = 0;
+  return ReadInt(text, value) == std::errc() ? std::optional(value) : std::nullopt;
+}
+
+int ParseInt(std::string_view text) {
+  int value = 0;
+  const std::errc error = ReadInt(text, value);
+  if (error == std::errc::result_out_of_range) throw OverflowError(fmt::format("\"{}\" does not fit in 32 bits", text));
+  if (error != std::errc()) throw FormatError(fmt::format("\"{}\" is not an integer", text));
+  return value;
+}
+
+std::string JoinPath(std::string_view first, std::string_view second) {
+  if (first.empty() || second.starts_with('/') || second.starts_with('\\')) return std::string(second);
+  const bool separated = second.empty() || first.ends_with('/') || first.ends_with('\\');
+  return fmt::format("{}{}{}", first, separated ? "" : "/", second);
+}
+
+}  // namespace quorlen

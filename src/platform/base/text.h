@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorlen {
+
+// Keeps empty pieces: "a||b" has three and "" has one.
+std::vector<std::string> Split(std::string_view text, char separator);
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+std::string_view Trim(std::string_view text);
+// Changes ASCII letters only.
+std::string ToLower(std::string_view text);
+
+// "True" or "False".
+std::string_view BoolText(bool value);
+
+// A decimal integer with an optional sign and surrounding white space. `ParseInt` raises a format or overflow error.
+std::optional<int> TryParseInt(std::string_view text);
+int ParseInt(std::string_view text);
+
+// Joins with one "/" unless `first` ends in a separator. A rooted `second` is returned alone.
+std::string JoinPath(std::string_view first, std::string_view second);
+
+}  // namespace quorlen

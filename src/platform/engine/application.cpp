@@ -1,0 +1,28 @@
+#include "platform/engine/application.h"
+
+namespace quorlen {
+
+const std::string& Application::AppFolder() { return _appFolder; }
+
+const std::string& Application::DataFolder() { return _dataFolder; }
+
+const std::vector<std::string>& Application::Arguments() { return _arguments; }
+
+void Application::Quit(int status) {
+  if (!_quitPending && (!wantsToQuit || wantsToQuit())) ForceQuit(status);
+}
+
+void Application::ForceQuit(int status) {
+  if (!std::exchange(_quitPending, true)) _status = status;
+}
+
+bool Application::IsQuitPending() { return _quitPending; }
+
+bool Application::IsQuitting() { return _quitting; }
+
+Event<>& Application::OnQuitting() {
+  static Event<> event;
+  return event;
+}
+
+}  // namespace quorlen

@@ -1,0 +1,156 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <ranges>
+#include <thread>
+
+#include "platform/base/text.h"
+#include "platform/base/threads.h"
+#include "platform/engine/application.h"
+#include "platform/engine/asset_source.h"
+#include "platform/engine/behaviour.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/input.h"
+#include "platform/engine/preferences.h"
+#include "platform/reflect/type_info.h"
+
+namespace quorlen {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+// After a stall the game skips the rest rather than falling further behind.
+constexpr int kMaxFixedSteps = 25;
+
+double fixedNow = 0;
+bool focused = true;
+std::atomic<bool> signalled = false;
+
+void Raise(Phase phase) { Engine::On(phase).RaiseLogged(); }
+
+void CatchSignals() {
+  struct sigaction action {};
+  action.sa_handler = [](int) { signalled = true; };
+  // A second signal kills, in case a script never lets its frame end.
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// The scene goes first and what is kept after it, newest first, so that the managers outlive their users.
+void DestroyAllObjects() {
+  constexpr int kMaxRounds = 16;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    std::vector<Ref<SceneObject>> roots = SceneObject::Roots();
+    std::ranges::stable_partition(roots, [](const auto& root) { return root->IsKept(); });
+    for (const Ref<SceneObject>& root : std::views::reverse(roots)) {
+      if (root) root->DestroyImmediate();
+    }
+  }
+}
+
+}  // namespace
+
+void Engine::Start(Settings settings) {
+  MainThread::Claim();
+  std::signal(SIGPIPE, SIG_IGN);
+  TypeInfo::DescribeAll();
+  Time::_followsWallClock = !settings.stepped;
+  Application::_appFolder = std::move(settings.appFolder);
+  Application::_dataFolder = std::move(settings.dataFolder);
+  Application::_arguments = std::move(settings.arguments);
+  Preferences::Open(JoinPath(Application::DataFolder(), "preferences.json"));
+}
+
+void Engine::Frame(double seconds) {
+  ++Time::_frameCount;
+  Time::_unscaledNow += seconds;
+  Time::_unscaledDelta = static_cast<float>(seconds);
+  Time::_now += seconds * Time::_scale;
+  Time::_delta = static_cast<float>(seconds * Time::_scale);
+
+  Raise(Phase::Input);
+  Input::BeginFrame();
+  MainThread::RunPosted();
+  Raise(Phase::Io);
+  Behaviour::RunPass(Behaviour::kFirstFrame);
+  RunFixedSteps();
+  Raise(Phase::UiEvents);
+  Behaviour::RunPass(Behaviour::kUpdate);
+  RunningRoutine::StepAll(false);
+  Raise(Phase::Tweens);
+  Raise(Phase::Animation);
+  Behaviour::RunPass(Behaviour::kLateUpdate);
+  Raise(Phase::Layout);
+  Raise(Phase::Draw);
+  RunningRoutine::StepAll(true);
+  Raise(Phase::Present);
+  Object::DestroyPending();
+  Object::FreeDead();
+  Preferences::SaveChanges();
+}
+
+void Engine::RunFixedSteps() {
+  const float frameDelta = std::exchange(Time::_delta, static_cast<float>(Time::kFixedStep));
+  for (int steps = 0; Time::HasReached(Time::Now(), fixedNow + Time::kFixedStep); ++steps) {
+    if (steps == kMaxFixedSteps) {
+      fixedNow = Time::Now();
+      break;
+    }
+    fixedNow += Time::kFixedStep;
+    Behaviour::RunPass(Behaviour::kFixedUpdate);
+  }
+  Time::_delta = frameDelta;
+}
+
+void Engine::Run(std::optional<double> step, std::optional<int64_t> frames) {
+  using Seconds = std::chrono::duration<double>;
+  CatchSignals();
+  WallClock::time_point last = WallClock::now(), due = last;
+  while (!Application::IsQuitPending() && !signalled && !(frames && Time::FrameCount() >= *frames)) {
+    if (step) {
+      Frame(*step);
+    } else if (!focused && !Application::runInBackground) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      Raise(Phase::Input);
+      last = WallClock::now();
+    } else {
+      std::this_thread::sleep_until(due);
+      const WallClock::time_point now = WallClock::now();
+      Frame(Seconds(now - std::exchange(last, now)).count());
+      const Seconds period(Application::targetFrameRate > 0 ? 1.0 / Application::targetFrameRate : 0);
+      due = std::max(due + std::chrono::duration_cast<WallClock::duration>(period), now);
+    }
+  }
+}
+
+int Engine::Stop() {
+  Application::_quitPending = Application::_quitting = true;
+  Application::OnQuitting().RaiseLogged();
+  Raise(Phase::Stopping);
+  DestroyAllObjects();
+  ThreadPool::Stop();
+  Raise(Phase::Shutdown);
+  // Closing a script VM runs its finalizers, and they may make objects.
+  DestroyAllObjects();
+  RunningRoutine::StepAll(true);
+  MainThread::DropPosted();
+  AssetSource::UnloadEverything();
+  Object::DestroyPending();
+  Object::FreeDead();
+  Raise(Phase::Release);
+  Preferences::SaveChanges();
+  return Application::_status;
+}
+
+Event<>& Engine::On(Phase phase) {
+  static Event<> events[static_cast<size_t>(Phase::Release) + 1];
+  return events[static_cast<size_t>(phase)];
+}
+
+void Engine::SetFocused(bool hasFocus) { focused = hasFocus; }
+
+}  // namespace quorlen

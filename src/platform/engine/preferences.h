@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace quorlen {
+
+// The player's small persistent values. Changes are written at the end of their frame, all or nothing. Reading a key
+// that is missing, or holds another kind of value, gives `fallback`.
+class Preferences {
+ public:
+  static int GetInt(const std::string& key, int fallback = 0);
+  static void SetInt(const std::string& key, int value);
+  static float GetFloat(const std::string& key, float fallback = 0);
+  static void SetFloat(const std::string& key, float value);
+  static std::string GetString(const std::string& key, const std::string& fallback = "");
+  static void SetString(const std::string& key, const std::string& value);
+
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  // Writes now. Raises when that fails.
+  static void Save();
+
+ private:
+  friend class Engine;
+
+  // A damaged file is logged and set aside.
+  static void Open(std::string path);
+  static void SaveChanges();
+};
+
+}  // namespace quorlen

@@ -1,0 +1,201 @@
+#include "platform/engine/application.h"
+#include "platform/engine/behaviour.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/input.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/scenes.h"
+#include "platform/reflect/type.h"
+
+namespace quorlen {
+namespace {
+
+SceneObject& ObjectOf(SceneObject& object) { return object; }
+SceneObject& ObjectOf(Component& component) { return component.Owner(); }
+
+// What scripts can ask of an object and of any of its components alike.
+template <class Self>
+struct Searches {
+  using Scope = SceneObject::Scope;
+
+  static std::vector<Ref<Component>> Here(Self& self, const TypeInfo& type) {
+    return ObjectOf(self).ComponentsOfType(type, Scope::Self);
+  }
+  static std::vector<Ref<Component>> Below(Self& self, const TypeInfo& type, bool includeInactive) {
+    return ObjectOf(self).ComponentsOfType(type, includeInactive ? Scope::Descendants : Scope::ActiveDescendants);
+  }
+  static Ref<Component> First(const std::vector<Ref<Component>>& found) { return found.empty() ? nullptr : found[0]; }
+  static Ref<Component> FirstHere(Self& self, const TypeInfo& type) { return ObjectOf(self).GetComponent(type); }
+  static Ref<Component> FirstBelow(Self& self, const TypeInfo& type, bool all) { return First(Below(self, type, all)); }
+  static Ref<Component> FirstAbove(Self& self, const TypeInfo& type) {
+    return First(ObjectOf(self).ComponentsOfType(type, Scope::Ancestors));
+  }
+  static bool Send(Self& self, std::string_view message, const Value& argument) {
+    return ObjectOf(self).SendMessage(message, argument);
+  }
+  static SceneObject& Owner(Self& self) { return ObjectOf(self); }
+
+  static Type<Self> Add(Types& types, std::string_view name) {
+    Type<Self> type = types.Add<Self, Object>(name);
+    type.template Property<&Self::GetTransform>("transform").template Property<&Owner>("gameObject");
+    type.template Method<&FirstHere>("GetComponent").template Method<&Here>("GetComponents");
+    type.template Method<&FirstBelow>("GetComponentInChildren", Defaults(false));
+    type.template Method<&Below>("GetComponentsInChildren", Defaults(false));
+    type.template Method<&FirstAbove>("GetComponentInParent").template Method<&Send>("SendMessage");
+    return type;
+  }
+};
+
+void DescribeScene(Types& types) {
+  Searches<SceneObject>::Add(types, "Engine.SceneObject")
+      .Factory<&SceneObject::Create>(Defaults("New Object", nullptr))
+      .Method<&SceneObject::Instantiate>("Instantiate")
+      .Method<&SceneObject::Find>("Find")
+      .Method<&SceneObject::LayerNamed>("LayerNamed")
+      .Property<&SceneObject::Layer, &SceneObject::SetLayer>("layer")
+      .Property<&SceneObject::Tag, &SceneObject::SetTag>("tag")
+      .Property<&SceneObject::IsActiveSelf>("activeSelf")
+      .Property<&SceneObject::IsActiveInHierarchy>("activeInHierarchy")
+      .Method<&SceneObject::SetActive>("SetActive")
+      .Method<&SceneObject::KeepAcrossScenes>("KeepAcrossScenes")
+      .Method<[](SceneObject& object, const TypeInfo& type) { return object.AddComponent(type); }>("AddComponent");
+
+  Searches<Component>::Add(types, "Engine.Component");
+
+  types.Add<Behaviour, Component>("Engine.Behaviour")
+      .Field<&Behaviour::IsEnabled, &Behaviour::SetEnabled>("enabled")
+      .Property<&Behaviour::IsActiveAndEnabled>("isActiveAndEnabled")
+      .Method<&Behaviour::StartRoutine>("StartRoutine")
+      .Method<&Behaviour::StopAllRoutines>("StopAllRoutines");
+
+  types.Add<Transform, Component>("Engine.Transform")
+      .Field<&Transform::LocalPosition, &Transform::SetLocalPosition>("localPosition")
+      .Field<&Transform::LocalRotation, &Transform::SetLocalRotation>("localRotation")
+      .Field<&Transform::LocalScale, &Transform::SetLocalScale>("localScale")
+      .Property<&Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles>("localEulerAngles")
+      .Property<&Transform::Position, &Transform::SetPosition>("position")
+      .Property<&Transform::Rotation, &Transform::SetRotation>("rotation")
+      .Property<&Transform::EulerAngles, &Transform::SetEulerAngles>("eulerAngles")
+      .Property<&Transform::LossyScale>("lossyScale")
+      .Property<&Transform::Right>("right")
+      .Property<&Transform::Up>("up")
+      .Property<&Transform::Forward>("forward")
+      .Method<&Transform::LookAt>("LookAt")
+      .Method<&Transform::TransformPoint>("TransformPoint")
+      .Method<&Transform::InverseTransformPoint>("InverseTransformPoint")
+      .Property<&Transform::Parent, [](Transform& self, Transform* parent) { self.SetParent(parent); }>("parent")
+      .Method<&Transform::SetParent>("SetParent", Defaults(true))
+      .Method<&Transform::IsChildOf>("IsChildOf")
+      .Property<&Transform::ChildCount>("childCount")
+      .Method<&Transform::GetChild>("GetChild")
+      .Method<&Transform::Find>("Find")
+      .Method<&Transform::SiblingIndex>("GetSiblingIndex")
+      .Method<&Transform::SetSiblingIndex>("SetSiblingIndex")
+      .Method<&Transform::SetAsFirstSibling>("SetAsFirstSibling")
+      .Method<&Transform::SetAsLastSibling>("SetAsLastSibling");
+
+  types.Add<Scenes>("Engine.Scenes")
+      .Method<&Scenes::Load>("Load")
+      .Method<&Scenes::LoadAsync>("LoadAsync")
+      .Property<&Scenes::CurrentName>("currentName")
+      .Property<&Scenes::OnLoaded>("onLoaded");
+}
+
+void DescribeAssets(Types& types) {
+  types.Add<Asset, Object>("Engine.Asset");
+  types.Add<SceneAsset, Asset>("Engine.SceneAsset");
+  types.Add<TextAsset, Asset>("Engine.TextAsset")
+      .Property<&TextAsset::Bytes>("bytes")
+      .Property<&TextAsset::Text>("text");
+  types.Add<Resources>("Engine.Resources").Method<&Resources::Load<Object>>("Load");
+}
+
+void DescribeRoutines(Types& types) {
+  types.Add<Operation>("Engine.Operation")
+      .Property<&Operation::IsDone>("IsDone")
+      .Property<&Operation::Succeeded>("Succeeded")
+      .Property<&Operation::ErrorText>("Error")
+      .Method<&Operation::WhenDone>("WhenDone");
+  types.Add<RunningRoutine, Operation>("Engine.RunningRoutine").Method<&RunningRoutine::Stop>("Stop");
+  types.Add<Routine>("Engine.Routine");
+  types.Add<WaitForSeconds>("Engine.WaitForSeconds").Constructor<double>();
+  types.Add<WaitForRealSeconds>("Engine.WaitForRealSeconds").Constructor<double>();
+  types.Add<EndOfFrame>("Engine.EndOfFrame").Constructor<>();
+}
+
+void DescribeInput(Types& types) {
+  types.AddEnum<Key>("Engine.Key",
+                     {{"Backspace", Key::Backspace},
+                      {"Tab", Key::Tab},
+                      {"Return", Key::Return},
+                      {"Escape", Key::Escape},
+                      {"Space", Key::Space},
+                      {"Up", Key::Up},
+                      {"Down", Key::Down},
+                      {"Right", Key::Right},
+                      {"Left", Key::Left}},
+                     true);
+  types.AddEnum<TouchPhase>("Engine.TouchPhase", {{"Began", TouchPhase::Began},
+                                                  {"Moved", TouchPhase::Moved},
+                                                  {"Stationary", TouchPhase::Stationary},
+                                                  {"Ended", TouchPhase::Ended}});
+  types.Add<Touch>("Engine.Touch")
+      .ReadOnly<&Touch::fingerId>("fingerId")
+      .ReadOnly<&Touch::position>("position")
+      .ReadOnly<&Touch::deltaPosition>("deltaPosition")
+      .ReadOnly<&Touch::phase>("phase");
+  types.Add<Input>("Engine.Input")
+      .Method<&Input::GetKey>("GetKey")
+      .Method<&Input::GetKeyDown>("GetKeyDown")
+      .Method<&Input::GetKeyUp>("GetKeyUp")
+      .Method<&Input::GetMouseButton>("GetMouseButton")
+      .Method<&Input::GetMouseButtonDown>("GetMouseButtonDown")
+      .Method<&Input::GetMouseButtonUp>("GetMouseButtonUp")
+      .Property<&Input::MousePosition>("mousePosition")
+      .Property<&Input::MouseScrollDelta>("mouseScrollDelta")
+      .Property<&Input::Touches>("touches");
+}
+
+const TypeModule kTypes([](Types& types) {
+  DescribeScene(types);
+  DescribeAssets(types);
+  DescribeRoutines(types);
+  DescribeInput(types);
+
+  types.Add<Time>("Engine.Time")
+      .Property<&Time::Now>("time")
+      .Property<&Time::UnscaledNow>("unscaledTime")
+      .Property<&Time::Delta>("deltaTime")
+      .Property<&Time::UnscaledDelta>("unscaledDeltaTime")
+      .Constant("fixedDeltaTime", Time::kFixedStep)
+      .Property<&Time::RealSinceStartup>("realtimeSinceStartup")
+      .Property<&Time::FrameCount>("frameCount")
+      .Property<&Time::Scale, &Time::SetScale>("timeScale");
+
+  types.Add<Application>("Engine.Application")
+      .Method<&Application::Quit>("Quit", Defaults(0))
+      .Property<&Application::targetFrameRate>("targetFrameRate")
+      .Property<&Application::runInBackground>("runInBackground")
+      .Property<&Application::AppFolder>("appFolder")
+      .Property<&Application::DataFolder>("dataFolder")
+      .Property<&Object::LiveCount>("objectCount");
+
+  types.Add<Preferences>("Engine.Preferences")
+      .Method<&Preferences::GetInt>("GetInt", Defaults(0))
+      .Method<&Preferences::SetInt>("SetInt")
+      .Method<&Preferences::GetFloat>("GetFloat", Defaults(0))
+      .Method<&Preferences::SetFloat>("SetFloat")
+      .Method<&Preferences::GetString>("GetString", Defaults(""))
+      .Method<&Preferences::SetString>("SetString")
+      .Method<&Preferences::HasKey>("HasKey")
+      .Method<&Preferences::DeleteKey>("DeleteKey")
+      .Method<&Preferences::Save>("Save");
+
+  types.Add<Log>("Engine.Log")
+      .AnyThread()
+      .Method<[](const Value& text) { Log::Write(LogType::Log, text.ToString()); }>("Info")
+      .Method<[](const Value& text) { Log::Write(LogType::Warning, text.ToString()); }>("Warning")
+      .Method<[](const Value& text) { Log::Write(LogType::Error, text.ToString()); }>("Error");
+});
+
+}  // namespace
+}  // namespace quorlen

@@ -1,0 +1,137 @@
+#include "platform/reflect/type_info.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "platform/reflect/type.h"
+
+namespace quorlen {
+namespace {
+
+std::vector<void (*)(Types&)>& Modules() {
+  static std::vector<void (*)(Types&)> modules;
+  return modules;
+}
+
+// Never destroyed: script values that are finalized at exit refer to their classes.
+auto& typesByName = *new std::map<std::string, const TypeInfo*, std::less<>>;
+
+const TypeInfo& InfoOf(const ScriptClass::Base& base) { return static_cast<const TypeInfo&>(**base.type); }
+
+void IndexShortNames() {
+  std::vector<const ScriptClass*> types = ScriptClass::All();
+  std::ranges::sort(types, {}, [](const ScriptClass* type) {
+    return std::pair(std::ranges::count(type->fullName, '.'), std::string_view(type->fullName));
+  });
+  for (const ScriptClass* type : types) {
+    if (std::ranges::any_of(type->bases, [](const auto& base) { return !*base.type; })) {
+      throw InvalidOperationError(fmt::format("a base of {} is not described", type->fullName));
+    }
+    typesByName.emplace(type->name, static_cast<const TypeInfo*>(type));
+  }
+}
+
+}  // namespace
+
+TypeModule::TypeModule(void (*describe)(Types&)) { Modules().push_back(describe); }
+
+void TypeInfo::DescribeAll() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Types types;
+    for (const auto describe : Modules()) describe(types);
+    IndexShortNames();
+  });
+}
+
+const TypeInfo* TypeInfo::Find(std::string_view name) {
+  const auto found = typesByName.find(name);
+  return found == typesByName.end() ? nullptr : found->second;
+}
+
+const TypeInfo& TypeInfo::Of(const Object& object) {
+  const ScriptClass* type = ScriptClass::Find(typeid(object));
+  if (!type) script::ThrowUndescribed(typeid(object));
+  return static_cast<const TypeInfo&>(*type);
+}
+
+void TypeInfo::Load(void* object, const Json& fields, FieldLoader& loader, bool typed) const {
+  for (const auto& [field, json] : fields.AsMembers()) {
+    if (typed && field == "type") continue;
+    At(field, [&] {
+      if (!LoadField(object, field, json, loader)) throw FormatError(fmt::format("{} has no such field", name));
+    });
+  }
+}
+
+bool TypeInfo::LoadField(void* object, std::string_view field, const Json& json, FieldLoader& loader) const {
+  const auto saved = std::ranges::find(savedFields, field, &SavedField::name);
+  if (saved != savedFields.end()) return saved->load(object, json, loader), true;
+  return std::ranges::any_of(
+      bases, [&](const Base& base) { return InfoOf(base).LoadField(base.upcast(object), field, json, loader); });
+}
+
+void TypeInfo::Copy(void* to, void* from, Copier& copier) const {
+  for (const Base& base : bases) InfoOf(base).Copy(base.upcast(to), base.upcast(from), copier);
+  for (const SavedField& field : savedFields) field.copy(to, from, copier);
+}
+
+bool TypeInfo::Deliver(void* object, std::string_view message, const Value& argument) const {
+  const auto found = std::ranges::find(messages, message, &Message::name);
+  if (found != messages.end()) return found->deliver(object, argument), true;
+  return std::ranges::any_of(
+      bases, [&](const Base& base) { return InfoOf(base).Deliver(base.upcast(object), message, argument); });
+}
+
+TypeInfo& Types::Register(std::string_view fullName, const std::type_info& cppType) {
+  TypeInfo& type = *new TypeInfo;
+  type.fullName = fullName;
+  type.name = fullName.substr(fullName.rfind('.') + 1);
+  if (!typesByName.emplace(fullName, &type).second) {
+    throw InvalidOperationError(fmt::format("two types are named {}", fullName));
+  }
+  ScriptClass::Register(type, cppType);
+  return type;
+}
+
+ScriptMember& TypeBuilder::Member(std::string_view name) {
+  const auto found =
+      std::ranges::find(_info.members, name, [](const auto& member) { return std::string_view(member->name); });
+  if (found != _info.members.end()) return **found;
+  return *_info.members.emplace_back(new ScriptMember{std::string(name), &_info, _anyThread});
+}
+
+void TypeBuilder::AddOverload(std::string_view name, ScriptMember::Body body,
+                              std::span<const ScriptMember::Check> parameters, bool variadic,
+                              const DefaultArguments& defaults) {
+  Member(name).overloads.push_back({body, parameters, variadic, defaults});
+}
+
+void TypeBuilder::AddProperty(std::string_view name, bool isStatic, ScriptMember::Body get, ScriptMember::Body set) {
+  ScriptMember& member = Member(name);
+  member.isStatic = isStatic;
+  member.get = get;
+  member.set = set;
+}
+
+void TypeBuilder::AddConstant(std::string_view name, Value value) {
+  Member(name).constant = std::make_shared<Value>(std::move(value));
+}
+
+void TypeBuilder::AddSavedField(std::string_view name, decltype(TypeInfo::SavedField::load) load,
+                                decltype(TypeInfo::SavedField::copy) copy) {
+  _info.savedFields.push_back({std::string(name), load, copy});
+}
+
+void TypeBuilder::AddMessage(std::string_view name, decltype(TypeInfo::Message::deliver) deliver) {
+  _info.messages.push_back({std::string(name), deliver});
+}
+
+void TypeBuilder::AddBase(const ScriptClass* const* type, void* (*upcast)(void*)) {
+  _info.bases.push_back({type, upcast});
+}
+
+}  // namespace quorlen

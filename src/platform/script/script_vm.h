@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/callback.h"
+#include "platform/script/value.h"
+
+namespace quorlen {
+
+// A script's bytes, shared with the cache that they come from.
+using ScriptBytes = std::shared_ptr<const std::string>;
+
+// A Lua VM with the standard libraries and the global `Client`. It runs source text only, and `require` finds only what
+// its loader and its native modules offer.
+class ScriptVm {
+ public:
+  // With `Any`, the VM has a lock that every call into it takes.
+  enum class Threading { MainOnly, Any };
+  // Gives null for a module that it does not have.
+  using Loader = Callback<ScriptBytes(const std::string& module)>;
+
+  explicit ScriptVm(Threading threading = Threading::MainOnly);
+  ScriptVm(const ScriptVm&) = delete;
+  // Ends the VM whatever is held. Handles throw from here on; calls that are running finish before the state closes.
+  ~ScriptVm();
+
+  // Collects garbage, then raises if a typed callback other than a running one is still alive.
+  void RequireNoCallbacks();
+
+  void SetLoader(Loader loader);
+  void AddModule(const char* name, int (*open)(lua_State*));
+
+  ScriptTable Globals() const;
+  ScriptTable NewTable() const;
+  // A function that returns `value`. Unlike a host function it keeps nothing from being collected.
+  ScriptFunction NewGetter(const Value& value) const;
+
+  // `environment`, when given, takes the place of the global table.
+  ScriptFunction Compile(std::string_view source, const std::string& chunkName,
+                         const ScriptTable& environment = {}) const;
+  std::vector<Value> Run(std::string_view source, const std::string& chunkName,
+                         const ScriptTable& environment = {}) const;
+
+  // Lets go of the script values whose handles have been dropped.
+  void Tick();
+  void CollectGarbage();
+  // How many script values the host holds, or has dropped since the last tick.
+  int HandleCount() const;
+
+ private:
+  std::shared_ptr<script::VmState> _state;
+};
+
+}  // namespace quorlen
