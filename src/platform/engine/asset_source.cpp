@@ -78,6 +78,11 @@ Ref<Object> AssetSource::Load(std::string_view location) {
   return _loaded[key] = object;
 }
 
+bool AssetSource::IsLoaded(std::string_view location) const {
+  const auto found = _loaded.find(ToLower(location));
+  return found != _loaded.end() && found->second;
+}
+
 void AssetSource::UnloadUnused() {
   const auto unload = [](const Ref<Object>& object) {
     if (object && IsUnused(object)) object->DestroyImmediate();

@@ -39,8 +39,9 @@ class AssetSource {
 
   // None for a location that it does not contain. Raises an error that names the file when that is damaged.
   Ref<Object> Load(std::string_view location);
+  bool IsLoaded(std::string_view location) const;
   // Destroys the loaded objects that nothing else refers to.
-  void UnloadUnused();
+  virtual void UnloadUnused();
   // Makes later loads read their files again. What is loaded lives on.
   void ForgetLoaded();
 

@@ -16,6 +16,7 @@ class Time {
   static float UnscaledDelta() { return _unscaledDelta; }
   // Keeps running inside a frame, unless the frames are stepped by hand.
   static double RealSinceStartup();
+  static bool IsStepped() { return !_followsWallClock; }
   static int64_t FrameCount() { return _frameCount; }
 
   // Compares two readings of one clock. Frame lengths that add up to a wait fall short of it by rounding.

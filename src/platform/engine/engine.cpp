@@ -56,7 +56,9 @@ void DestroyAllObjects() {
 
 void Engine::Start(Settings settings) {
   MainThread::Claim();
+  // The write that would raise one of these fails instead.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   TypeInfo::DescribeAll();
   Time::_followsWallClock = !settings.stepped;
   Application::_appFolder = std::move(settings.appFolder);

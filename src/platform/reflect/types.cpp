@@ -1,5 +1,6 @@
 #include <fmt/core.h>
 
+#include "platform/base/encoding.h"
 #include "platform/reflect/type.h"
 #include "platform/script/byte_buffer.h"
 #include "platform/script/script_vm.h"
@@ -124,6 +125,13 @@ const TypeModule kTypes([](Types& types) {
       .Method<&ByteBuffer::Length>("__len")
       .Method<&ByteBuffer::ToString>("ToString")
       .Indexer<&ByteBuffer::At, &ByteBuffer::SetAt>();
+
+  types.AddEnum<Encoding>("Engine.Encoding", {{"UTF8", Encoding::UTF8},
+                                              {"Default", Encoding::UTF8},
+                                              {"ASCII", Encoding::ASCII},
+                                              {"Unicode", Encoding::Unicode},
+                                              {"BigEndianUnicode", Encoding::BigEndianUnicode},
+                                              {"UTF32", Encoding::UTF32}});
 
   types.Add<ScriptVm>("Engine.ScriptVm");
 });

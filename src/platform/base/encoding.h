@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorlen {
+
+// `Unicode` is UTF-16; it and `UTF32` are little-endian.
+enum class Encoding { UTF8, ASCII, Unicode, BigEndianUnicode, UTF32 };
+
+// The bytes of a UTF-8 text in an encoding, without a byte-order mark. Where the encoding is another, a character that
+// it lacks becomes "?", and a malformed one U+FFFD.
+std::string Encode(std::string_view text, Encoding encoding);
+
+}  // namespace quorlen
