@@ -12,6 +12,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/input.h"
 #include "platform/engine/preferences.h"
+#include "platform/tween/tweens.h"
 
 namespace quorlen {
 namespace {
@@ -40,6 +41,7 @@ void AppStartup::QuitGame() {
 }
 
 void AppStartup::Created() {
+  Tweens::Init();
   Application::targetFrameRate = AppConst::GameFrameRate;
   Owner().AddComponent<LuaServiceStarup>();
   Global::Init(*this);

@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include "platform/base/encoding.h"
+#include "platform/base/animation_curve.h"
 #include "platform/reflect/type.h"
 #include "platform/script/byte_buffer.h"
 #include "platform/script/script_vm.h"
@@ -109,6 +110,17 @@ void DescribeMaths(Types& types) {
 
 const TypeModule kTypes([](Types& types) {
   DescribeMaths(types);
+
+  types.Add<Keyframe>("Engine.Keyframe")
+      .Constructor<float, float, std::optional<float>, std::optional<float>>()
+      .Field<&Keyframe::time>("time")
+      .Field<&Keyframe::value>("value")
+      .Field<&Keyframe::inTangent>("inTangent")
+      .Field<&Keyframe::outTangent>("outTangent");
+  types.Add<AnimationCurve>("Engine.AnimationCurve")
+      .Constructor<std::vector<Keyframe>>()
+      .Field<&AnimationCurve::Keys, &AnimationCurve::SetKeys>("keys")
+      .Method<&AnimationCurve::Evaluate>("Evaluate");
 
   types.Add<Object>("Engine.Object")
       .Property<&Object::Name, &Object::SetName>("name")

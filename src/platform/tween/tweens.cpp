@@ -1,0 +1,95 @@
+#include "platform/tween/tweens.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+
+namespace quorlen {
+namespace {
+
+class Tweener final : public Tween {
+ public:
+  Tweener(Object& target, float seconds, Callback<void(float)> apply)
+      : Tween(seconds, Ease::Unset), _target(target), _apply(std::move(apply)) {}
+
+ private:
+  void Apply(float progress) override { _target ? _apply(progress) : Kill(); }
+  bool Affects(const Object& target) const override { return _target.Get() == &target; }
+
+  Ref<Object> _target;
+  Callback<void(float)> _apply;
+};
+
+std::vector<std::shared_ptr<Tween>> running;
+
+template <class T>
+T& Run(std::shared_ptr<T> tween) {
+  Tweens::Init();
+  running.push_back(tween);
+  return *tween;
+}
+
+Vector3 MixAngles(const Vector3& from, const Vector3& to, float t) {
+  Vector3 turn = to - from;
+  for (int i = 0; i < 3; ++i) turn[i] = std::remainder(turn[i], 360.f);
+  return from + turn * t;
+}
+
+Quaternion MixRotations(const Quaternion& from, const Quaternion& to, float t) { return Slerp(from, to, t); }
+
+}  // namespace
+
+void Tweens::Init() {
+  static const Subscription step = Engine::On(Phase::Tweens).Subscribe(&Step);
+  static const Subscription release = Engine::On(Phase::Release).Subscribe([] { running.clear(); });
+}
+
+void Tweens::Step() {
+  // Those that a callback starts wait for the next frame.
+  for (size_t i = 0, count = running.size(); i < count; ++i) {
+    Tween& tween = *running[i];
+    if (!tween.IsDone() && !tween._paused && !tween._inSequence) tween.Seek(tween._elapsed + Time::Delta());
+  }
+  std::erase_if(running, [](const auto& tween) { return tween->IsDone() || tween->_inSequence; });
+}
+
+Tween& Tweens::Start(Object& target, float seconds, Callback<void(float)> apply) {
+  return Run(std::make_shared<Tweener>(target, seconds, std::move(apply)));
+}
+
+Sequence& Tweens::NewSequence() { return Run(std::make_shared<Sequence>()); }
+
+int Tweens::Kill(const Object& target) {
+  int killed = 0;
+  for (size_t i = 0, count = running.size(); i < count; ++i) {
+    Tween& tween = *running[i];
+    if (tween.IsDone() || tween._inSequence || !tween.Affects(target)) continue;
+    tween.Kill();
+    ++killed;
+  }
+  return killed;
+}
+
+Tween& Tweens::Move(Transform& transform, Vector3 position, float seconds) {
+  return To<&Transform::Position, &Transform::SetPosition>(transform, position, seconds);
+}
+
+Tween& Tweens::LocalMove(Transform& transform, Vector3 position, float seconds) {
+  return To<&Transform::LocalPosition, &Transform::SetLocalPosition>(transform, position, seconds);
+}
+
+Tween& Tweens::Rotate(Transform& transform, Vector3 eulerAngles, float seconds) {
+  return To<&Transform::EulerAngles, &Transform::SetEulerAngles>(transform, eulerAngles, seconds, MixAngles);
+}
+
+Tween& Tweens::Rotate(Transform& transform, Quaternion rotation, float seconds) {
+  return To<&Transform::Rotation, &Transform::SetRotation>(transform, rotation, seconds, MixRotations);
+}
+
+Tween& Tweens::Scale(Transform& transform, Vector3 scale, float seconds) {
+  return To<&Transform::LocalScale, &Transform::SetLocalScale>(transform, scale, seconds);
+}
+
+}  // namespace quorlen

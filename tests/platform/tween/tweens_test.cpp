@@ -1,0 +1,87 @@
+#include "platform/tween/tweens.h"
+
+#include "platform/engine/clock.h"
+#include "support/game_test.h"
+
+namespace quorlen {
+namespace {
+
+class Tweening : public GameTest {
+ protected:
+  float X() const { return _transform->Position().x; }
+
+  Ref<Transform> _transform = SceneObject::Create("a")->GetTransform();
+};
+
+TEST(Eases, RunFromZeroToOneWithoutAJump) {
+  for (int ease = 0; ease <= static_cast<int>(Ease::InOutBounce); ++ease) {
+    SCOPED_TRACE(ease);
+    for (int step = 0; step < 10000; ++step) {
+      ASSERT_NEAR(Eased(Ease(ease), step / 10000.f), Eased(Ease(ease), (step + 1) / 10000.f), 0.02);
+    }
+  }
+}
+
+TEST_F(Tweening, FollowsItsEaseOrCurveInGameTime) {
+  const std::pair<Callback<void(Tween&)>, float> cases[] = {
+      {[](Tween&) {}, 7.5},
+      {[](Tween& tween) { tween.SetEase(Ease::InCubic); }, 1.25},
+      {[](Tween& tween) {
+         tween.SetEase(AnimationCurve({{0, 0}, {1, 0.2f}, {2, 1}}));
+       },
+       2},
+      {[](Tween& tween) {
+         tween.SetEase(AnimationCurve({{0, 0, 0, 2}, {1, 1, 0, 0}}));
+       },
+       7.5}};
+  Time::SetScale(0.5);
+  for (const auto& [shape, halfway] : cases) {
+    _transform->SetPosition({});
+    shape(Tweens::Move(*_transform, {10, 0, 0}, 1));
+    Advance(1);
+    EXPECT_NEAR(X(), halfway, 1e-3);
+    Advance(1);
+    EXPECT_EQ(X(), 10);
+  }
+}
+
+TEST_F(Tweening, RotatesTheShortestWay) {
+  _transform->SetEulerAngles({0, 350, 0});
+  Tweens::Rotate(*_transform, Vector3(0, 30, 0), 1).SetEase(Ease::Linear);
+  Advance(0.5);
+  EXPECT_NEAR(_transform->EulerAngles().y, 10, 1e-2);
+}
+
+TEST_F(Tweening, AKillOrTheTargetsEndReleasesWaitersWithoutCompleting) {
+  for (const Action& end :
+       {Action([&] { Tweens::Kill(*_transform); }), Action([&] { _transform->Owner().Destroy(); })}) {
+    Tween& step = Tweens::Move(*_transform, {10, 0, 0}, 1);
+    const auto waiter = Tweens::NewSequence().Append(step).OnComplete([] { FAIL(); }).Completion();
+    Advance(0.5);
+    end();
+    Frames(2);
+    EXPECT_TRUE(waiter->IsDone());
+  }
+}
+
+TEST_F(Tweening, AScriptsSequenceRunsItsStepsInOrder) {
+  Lua(R"(
+    local Tweens, transform = Client.Tweens, Client.SceneObject.Find("a").transform
+    local sequence = Tweens.Sequence():Append(Tweens.Move(transform, {x = 4}, 0.2))
+        :Join(Tweens.Scale(transform, {x = 3}, 0.4)):AppendInterval(0.2)
+        :Append(Tweens.Move(transform, {x = 8}, 0.4):SetEase(Client.Ease.Linear))
+        :OnComplete(function() print("complete") end)
+    fails("only a new tween", sequence.Append, sequence, sequence)
+    Client.CoroutineHelper.StartCoroutine(function() coroutine.yield(sequence) print("resumed") end)
+  )");
+  Advance(0.8);
+  EXPECT_NEAR(X(), 6, 1e-3);
+  EXPECT_EQ(_transform->LocalScale().x, 3);
+  EXPECT_THAT(TakeLines(), IsEmpty());
+  Advance(0.22);
+  EXPECT_EQ(X(), 8);
+  EXPECT_THAT(TakeLines(), ElementsAre("complete", "resumed"));
+}
+
+}  // namespace
+}  // namespace quorlen
