@@ -1,7 +1,7 @@
 #include <fmt/core.h>
 
-#include "platform/base/encoding.h"
 #include "platform/base/animation_curve.h"
+#include "platform/base/encoding.h"
 #include "platform/reflect/type.h"
 #include "platform/script/byte_buffer.h"
 #include "platform/script/script_vm.h"

@@ -1,0 +1,79 @@
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+#include "support/process.h"
+
+namespace quorlen {
+namespace {
+
+using testing::HasSubstr;
+
+class Program : public testing::Test {
+ protected:
+  Process Start(std::string_view script, std::vector<std::string> more = {"--step", "0.1"}) const {
+    more.insert(more.begin(),
+                {BuildPath("quorlen"), "--headless", "--mode", "simulate", "--project", SourcePath("sample"), "--data",
+                 _folder.Path("data"), "--script", _folder.Write("start.lua", script)});
+    return Process(more);
+  }
+
+  ScratchFolder _folder;
+};
+
+TEST_F(Program, RunsTheStartScriptAndQuitsWithItsStatusWhateverIsHeld) {
+  Process client = Start(R"(
+    assert(Client.Application.targetFrameRate == 30 and Client.AppConst.Port == 7 and Client.Global.App.uid == 0)
+    Client.LuaService.OnUninitBefore:Add(function() print("the VM ends") end)
+    local object = Client.SceneObject("witness")
+    Client.ThreadUtilitys.ToMainThread(function() Client.Application.Quit(7) end)
+    return function() print("quit callback with " .. object.name) end
+  )",
+                         {"--set", "Port=7", "--step", "0.1", "launch-argument", "-id=3"});
+  EXPECT_EQ(client.Wait(), 7);
+  EXPECT_THAT(client.Output(), HasSubstr("quit callback with witness\nthe VM ends\n"));
+  EXPECT_EQ(client.Errors(), "");
+}
+
+TEST_F(Program, SignalsShutItDownInOrder) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    Process client = Start("print('running') return function() print('goodbye') end", {});
+    ASSERT_TRUE(client.WaitForText("running"));
+    client.Signal(signal);
+    EXPECT_EQ(client.Wait(), 0);
+    EXPECT_THAT(client.Output(), HasSubstr("goodbye"));
+  }
+}
+
+TEST_F(Program, ABadOptionSaysWhatWasWrong) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--colour"}, "--colour"},         {{"--step", "0"}, "--step"},
+      {{"--frames", "many"}, "--frames"}, {{"--set", "Port"}, "Name=Value"},
+      {{"--set", "Colour=1"}, "Colour"},  {{"--set", "Port=x"}, "expected an integer"}};
+  for (const auto& [options, text] : cases) {
+    Process client = Start("", options);
+    EXPECT_EQ(client.Wait(), 2) << text;
+    EXPECT_THAT(client.Errors(), HasSubstr(text));
+  }
+}
+
+TEST_F(Program, OneChannelsFirstVisitCannotEndBeforeThreeMinutes) {
+  const char* script = R"(
+    Client.CoroutineHelper.StartCoroutine(function()
+      local start = Client.Time.time
+      while true do
+        Client.AppStartup.QuitGame()
+        lasted = Client.Time.time - start
+        coroutine.yield(10)
+      end
+    end)
+    return function() print(("lasted %d"):format(lasted // 10)) end)";
+  for (const char* expected : {"lasted 18\n", "lasted 0\n"}) {
+    Process client = Start(script, {"--set", "GameAgencyId=22", "--step", "0.5"});
+    EXPECT_EQ(client.Wait(), 0);
+    EXPECT_THAT(client.Output(), HasSubstr(expected));
+  }
+}
+
+}  // namespace
+}  // namespace quorlen

@@ -1,0 +1,84 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+
+#include "platform/base/files.h"
+#include "platform/base/json.h"
+#include "platform/base/maths.h"
+#include "platform/base/text.h"
+#include "support/game_test.h"
+
+namespace quorlen {
+namespace {
+
+TEST(Events, HandlersMayChangeOrDestroyTheEvent) {
+  auto event = std::make_unique<Event<>>();
+  std::string calls;
+  Subscription second;
+  event->Add([&] {
+    calls += "a";
+    second.Reset();
+    event->Add([&] { calls += "+"; });
+  });
+  second = event->Subscribe([&] { calls += "b"; });
+  event->Add([&] { event.reset(); });
+  const Subscription outlives = event->Subscribe([&] { calls += "c"; });
+  event->Raise();
+  EXPECT_EQ(calls, "ac");
+}
+
+TEST(JsonText, KeepsNumbersAndOrder) {
+  const std::string text = R"({"z":[9223372036854775807,-1,0.1,1e300],"a":{"":null},"t":"\u0000汉"})";
+  EXPECT_EQ(Json::Parse(text).Dump(), text);
+}
+
+TEST(JsonText, BadInputIsAnErrorWithItsLine) {
+  for (const std::string& text : {std::string("\n{\"a\":}"), std::string("\n1 2"), std::string("\n1\0x", 4),
+                                  std::string("\n1e999"), '\n' + std::string(100000, '[')}) {
+    EXPECT_THAT(ErrorOf([&] { Json::Parse(text); }), HasSubstr("line 2"));
+  }
+}
+
+TEST(Text, ParsesIntegersStrictly) {
+  const std::pair<const char*, std::optional<int>> cases[] = {{" +12 ", 12}, {"-3", -3},  {"", {}},
+                                                              {"1x", {}},    {"+-1", {}}, {"2147483648", {}}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(TryParseInt(text), value) << text;
+  EXPECT_THROW(ParseInt("2147483648"), OverflowError);
+}
+
+TEST(Rotations, EulerAnglesApplyZThenXThenY) {
+  EXPECT_LT(glm::distance(FromEuler({0, 90, 0}) * Vector3(0, 0, 1), Vector3(1, 0, 0)), 1e-5);
+  EXPECT_LT(glm::distance(FromEuler({90, 90, 90}) * Vector3(1, 0, 0), Vector3(1, 0, 0)), 1e-5);
+  for (const Vector3 angles : {Vector3(10, 200, 30), Vector3(300, 0, 359), Vector3(90, 40, 0)}) {
+    EXPECT_LT(glm::distance(ToEuler(FromEuler(angles)), angles), 0.05);
+  }
+}
+
+TEST(SafeWrites, AKillLeavesTheOldBytesOrTheNew) {
+  const ScratchFolder folder;
+  const std::string path = folder.Path("deep/file"), old(1 << 20, 'a'), fresh(1 << 19, 'b');
+  WriteFileSafely(path, old);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const pid_t writer = fork();
+    for (bool flip = true; writer == 0; flip = !flip) WriteFileSafely(path, flip ? fresh : old);
+    std::this_thread::sleep_for(std::chrono::microseconds(500 * attempt));
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    const std::string found = ReadFile(path);
+    ASSERT_TRUE(found == old || found == fresh);
+  }
+}
+
+using Logging = GameTest;
+
+TEST_F(Logging, LinesOfOtherThreadsAreAnnouncedOnTheMainOne) {
+  std::thread([] { Log::Info("from afar"); }).join();
+  EXPECT_THAT(TakeLines(), IsEmpty());
+  Frames();
+  EXPECT_THAT(TakeLines(), ElementsAre("from afar"));
+}
+
+}  // namespace
+}  // namespace quorlen
