@@ -4,10 +4,12 @@
 #include "core/app/packet_load_setting.h"
 #include "core/startup/app_startup.h"
 #include "core/startup/options.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scenes.h"
+#include "platform/render/display.h"
 
 namespace quorlen {
 namespace {
@@ -25,6 +27,7 @@ bool OverrideSettings(const Options& options) {
 
 void Launch(const Options& options) {
   if (!OverrideSettings(options)) return Application::ForceQuit(Options::kBadUsageStatus);
+  if (!options.headless) Display::Open();
   AppStartup::scriptFile = options.script;
   PacketLoadSetting::Packaged().Apply();
   AssetPackage::GetOrCreate(AssetPackageManager::kPackageName).Simulate(options.project);
@@ -43,5 +46,8 @@ int main(int argc, char** argv) {
   Engine::Start({options.app, options.data, options.arguments, options.step.has_value()});
   if (!LogErrors([&] { Launch(options); })) Application::ForceQuit(EXIT_FAILURE);
   Engine::Run(options.step, options.frames);
-  return Engine::Stop();
+  const bool saved =
+      !options.screenshot || LogErrors([&] { WriteFileSafely(*options.screenshot, Display::Capture().ToPng()); });
+  const int status = Engine::Stop();
+  return saved || status ? status : EXIT_FAILURE;
 }

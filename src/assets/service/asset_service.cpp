@@ -1,15 +1,25 @@
 #include "assets/service/asset_service.h"
 
 #include "platform/base/text.h"
+#include "platform/render/sprite.h"
 
 namespace quorlen {
 namespace {
 
 std::string KeyOf(std::string_view location) { return ToLower(AssetPackageManager::Normalize(location)); }
 
+void LoadAtlas(const std::string& tag, const SpriteAtlas::Reply& reply) {
+  const std::string location = fmt::format("Assets/AssetsPackages/Atlas/atlas_{0}/{0}.spriteatlas", tag);
+  if (const auto atlas = AssetPackageManager::LoadAssetSync(location).As<SpriteAtlas>()) reply(atlas);
+}
+
+void LogAtlas(const Ref<SpriteAtlas>& atlas) { Log::Info("Registered {}.", atlas->Name()); }
+
 }  // namespace
 
-AssetService::AssetService() = default;
+AssetService::AssetService()
+    : _atlasRequests(SpriteAtlas::OnRequested().Subscribe(&LoadAtlas)),
+      _atlasRegistrations(SpriteAtlas::OnRegistered().Subscribe(&LogAtlas)) {}
 
 void AssetService::StartLoad(std::string_view location, Routine load) {
   std::erase_if(_pending, [](const auto& entry) { return entry.second->IsDone(); });

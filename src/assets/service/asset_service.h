@@ -11,7 +11,8 @@
 
 namespace quorlen {
 
-// Loads assets by location, and keeps track of the loads that are under way.
+// Loads assets by location, and keeps track of the loads that are under way. It also fetches the atlases that sprites
+// ask for.
 class AssetService {
  public:
   AssetService();
@@ -38,6 +39,7 @@ class AssetService {
 
   CoroutineDriver _driver{true, "[CoroutineUitlitys]"};
   std::multimap<std::string, RoutineHandle> _pending;  // by lower-cased location
+  Subscription _atlasRequests, _atlasRegistrations;
 };
 
 }  // namespace quorlen

@@ -2,6 +2,7 @@
 
 #include "core/app/services.h"
 #include "platform/engine/behaviour.h"
+#include "platform/render/texture.h"
 #include "platform/script/script_class.h"
 
 namespace quorlen {
@@ -17,6 +18,11 @@ class Global {
   // On the global routine driver.
   static int StartCoroutine(Routine routine);
   static void StopCoroutine(int routineId);
+
+  // Has the size that the screen had when it was first asked for.
+  static Ref<Texture> LastCaptureTexture();
+  // Copies the screen into it at the end of this frame.
+  static void CaptureCamera();
 
   // Parents the object under the root. Before there is one it goes to the top level.
   static void AddGlobalSceneObject(SceneObject* sceneObject);
@@ -45,6 +51,7 @@ class Global {
  private:
   static inline Ref<Behaviour> _app;
   static inline Ref<SceneObject> _rootObject;
+  static inline Ref<Texture> _lastCaptureTexture;
 };
 
 }  // namespace quorlen

@@ -119,6 +119,8 @@ const TypeModule kTypes([](Types& types) {
   types.Add<Global>("Global")
       .Property<&Global::App>("App")
       .Property<&Global::RootObject>("RootObject")
+      .Property<&Global::LastCaptureTexture>("LastCaptureTexture")
+      .Method<&Global::CaptureCamera>("CaptureCamera")
       .Method<&Global::Init>("Init")
       .Method<&Global::StartCoroutine>("StartCoroutine")
       .Method<&Global::StopCoroutine>("StopCoroutine")

@@ -51,7 +51,7 @@ TEST(Text, ParsesIntegersStrictly) {
 TEST(Rotations, EulerAnglesApplyZThenXThenY) {
   EXPECT_LT(glm::distance(FromEuler({0, 90, 0}) * Vector3(0, 0, 1), Vector3(1, 0, 0)), 1e-5);
   EXPECT_LT(glm::distance(FromEuler({90, 90, 90}) * Vector3(1, 0, 0), Vector3(1, 0, 0)), 1e-5);
-  for (const Vector3 angles : {Vector3(10, 200, 30), Vector3(300, 0, 359), Vector3(90, 40, 0)}) {
+  for (const Vector3& angles : {Vector3(10, 200, 30), Vector3(300, 0, 359), Vector3(90, 40, 0)}) {
     EXPECT_LT(glm::distance(ToEuler(FromEuler(angles)), angles), 0.05);
   }
 }
