@@ -9,4 +9,6 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target quorlen sample
 
 echo "== Starting the sample"
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+/usr/bin/python3 sample/servers/game_server.py &
 build/release/quorlen --mode simulate --project sample "$@"

@@ -1,6 +1,8 @@
 #include "lua/modules/lua_libs.h"
 
+#include "lua/modules/crypt_module.h"
 #include "lua/modules/json_module.h"
+#include "lua/modules/record_module.h"
 
 extern "C" int luaopen_lpeg(lua_State* L);
 
@@ -9,6 +11,8 @@ namespace quorlen {
 void LuaLibs::AddLibs(ScriptVm& vm) {
   vm.AddModule("rapidjson", OpenJsonModule);
   vm.AddModule("lpeg", luaopen_lpeg);
+  vm.AddModule("sproto.core", OpenRecordModule);
+  vm.AddModule("client.crypt", OpenCryptModule);
 }
 
 }  // namespace quorlen

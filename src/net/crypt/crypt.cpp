@@ -1,0 +1,203 @@
+// DES, the encodings, random keys and the digests. The 64-bit family is in crypt64.cpp.
+
+#include "net/crypt/crypt.h"
+
+#include <fmt/core.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/provider.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <numeric>
+
+#include "platform/base/errors.h"
+#include "platform/script/byte_buffer.h"
+
+namespace quorlen {
+namespace {
+
+constexpr size_t kBlock = 8;
+constexpr char kPaddingMark = '\x80';
+constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+unsigned char* Writable(char* text) { return reinterpret_cast<unsigned char*>(text); }
+
+void Require(bool succeeded, std::string_view what) {
+  if (!succeeded) throw Error(fmt::format("{} is not available from OpenSSL", what));
+}
+
+// The legacy provider gets a library context of its own, so that TLS never sees its ciphers.
+class LegacyDes {
+ public:
+  static const EVP_CIPHER* Cipher() {
+    static const LegacyDes des;
+    return des._cipher;
+  }
+
+ private:
+  ~LegacyDes() {
+    EVP_CIPHER_free(_cipher);
+    if (_provider) OSSL_PROVIDER_unload(_provider);
+    OSSL_LIB_CTX_free(_library);
+  }
+
+  OSSL_LIB_CTX* _library = OSSL_LIB_CTX_new();
+  OSSL_PROVIDER* _provider = OSSL_PROVIDER_load(_library, "legacy");
+  EVP_CIPHER* _cipher = EVP_CIPHER_fetch(_library, "DES-ECB", nullptr);
+};
+
+class Des {
+ public:
+  enum Direction { kDecrypt, kEncrypt };
+
+  Des(std::string_view key, Direction direction) {
+    if (key.size() != kBlock) throw ArgumentError(fmt::format("Invalid key size {}, need 8 bytes", key.size()));
+    const EVP_CIPHER* cipher = LegacyDes::Cipher();
+    Require(_context && cipher && EVP_CipherInit_ex2(_context.get(), cipher, Bytes(key), nullptr, direction, nullptr),
+            "DES");
+    EVP_CIPHER_CTX_set_padding(_context.get(), 0);
+  }
+
+  void Run(std::string_view blocks, char* output) {
+    constexpr size_t kMostAtOnce = 1 << 30;
+    for (size_t at = 0; at < blocks.size(); at += kMostAtOnce) {
+      int size = static_cast<int>(std::min(kMostAtOnce, blocks.size() - at));
+      Require(EVP_CipherUpdate(_context.get(), Writable(output + at), &size, Bytes(blocks) + at, size), "DES");
+    }
+  }
+
+ private:
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> _context{EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free};
+};
+
+// Gives the plaintext's length.
+size_t Decrypt(std::string_view key, std::string_view text, char* output, size_t room) {
+  Des des(key, Des::kDecrypt);
+  if (text.empty() || text.size() % kBlock != 0) {
+    throw FormatError(fmt::format("Invalid des crypt text length {}", text.size()));
+  }
+  if (room < text.size()) throw OutOfRangeError(fmt::format("the output has {} bytes and needs {}", room, text.size()));
+  des.Run(text, output);
+  const std::string_view last(output + text.size() - kBlock, kBlock);
+  const size_t mark = last.find_last_not_of('\0');
+  if (mark == last.npos || last[mark] != kPaddingMark) throw FormatError("Invalid des crypt text");
+  return text.size() - kBlock + mark;
+}
+
+int HexValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  throw FormatError("the text is not hexadecimal");
+}
+
+std::string Digest(const EVP_MD* kind, std::string_view data) {
+  std::string digest(EVP_MD_get_size(kind), '\0');
+  Require(EVP_Digest(data.data(), data.size(), Writable(digest.data()), nullptr, kind, nullptr), "the digest");
+  return digest;
+}
+
+std::string Hmac(const EVP_MD* kind, std::string_view key, std::string_view data) {
+  // HMAC itself hashes a key that is longer than a block. Doing so here keeps the length within an int.
+  const bool isLong = key.size() > static_cast<size_t>(EVP_MD_get_block_size(kind));
+  const std::string used = isLong ? Digest(kind, key) : std::string(key);
+  std::string mac(EVP_MD_get_size(kind), '\0');
+  Require(
+      HMAC(kind, used.data(), static_cast<int>(used.size()), Bytes(data), data.size(), Writable(mac.data()), nullptr),
+      "HMAC");
+  return mac;
+}
+
+}  // namespace
+
+std::string Crypt::RandomKey() {
+  std::string key(kBlock, '\0');
+  Require(RAND_bytes(Writable(key.data()), kBlock) == 1, "randomness");
+  if (std::accumulate(key.begin(), key.end(), 0, std::bit_xor()) == 0) key[0] ^= 1;
+  return key;
+}
+
+std::string Crypt::DesEncode(std::string_view key, std::string_view text) {
+  Des des(key, Des::kEncrypt);
+  std::string blocks((text.size() / kBlock + 1) * kBlock, '\0');
+  blocks[text.copy(blocks.data(), text.size())] = kPaddingMark;
+  des.Run(blocks, blocks.data());
+  return blocks;
+}
+
+std::string Crypt::DesDecode(std::string_view key, std::string_view text) {
+  std::string plain(text.size(), '\0');
+  plain.resize(Decrypt(key, text, plain.data(), plain.size()));
+  return plain;
+}
+
+int Crypt::DesDecodeInto(std::string_view key, std::string_view text, ByteBuffer& output) {
+  return static_cast<int>(Decrypt(key, text, output.Data(), output.Length()));
+}
+
+std::string Crypt::HexEncode(std::string_view text) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(text.size() * 2);
+  for (const unsigned char byte : text) hex += {kDigits[byte >> 4], kDigits[byte & 15]};
+  return hex;
+}
+
+std::string Crypt::HexDecode(std::string_view text) {
+  std::string bytes(text.size() / 2, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<char>(HexValue(text[2 * i]) << 4 | HexValue(text[2 * i + 1]));
+  }
+  return bytes;
+}
+
+std::string Crypt::Base64Encode(std::string_view data) {
+  std::string text;
+  for (size_t at = 0; at < data.size(); at += 3) {
+    const size_t count = std::min<size_t>(3, data.size() - at);
+    unsigned bits = 0;
+    for (size_t i = 0; i < 3; ++i) bits = bits << 8 | (i < count ? Bytes(data)[at + i] : 0);
+    for (size_t i = 0; i < 4; ++i) text += i <= count ? kBase64Digits[bits >> (18 - 6 * i) & 63] : '=';
+  }
+  return text;
+}
+
+std::string Crypt::Base64Decode(std::string_view text) {
+  constexpr const char* kProblem = "the text is not base64";
+  std::string digits(text);
+  std::erase_if(digits, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+  if (digits.size() % 4 != 0) throw FormatError(kProblem);
+  for (int i = 0; i < 2 && digits.ends_with('='); ++i) digits.pop_back();
+
+  std::string data;
+  size_t bits = 0, count = 0;
+  for (const char digit : digits) {
+    const size_t value = kBase64Digits.find(digit);
+    if (value == kBase64Digits.npos) throw FormatError(kProblem);
+    bits = bits << 6 | value;
+    count += 6;
+    if (count >= 8) data += static_cast<char>(bits >> (count -= 8));
+  }
+  return data;
+}
+
+std::string Crypt::MD5(std::string_view data) { return Digest(EVP_md5(), data); }
+
+std::string Crypt::MD5OfRange(std::string_view data, int offset, int count) {
+  if (offset < 0 || count < 0 || int64_t{offset} + count > std::ssize(data)) {
+    throw OutOfRangeError(fmt::format("{} bytes from {} lie outside data of {} bytes", count, offset, data.size()));
+  }
+  return MD5(data.substr(offset, count));
+}
+
+std::string Crypt::SHA1(std::string_view data) { return Digest(EVP_sha1(), data); }
+
+std::string Crypt::HMAC_MD5(std::string_view key, std::string_view data) { return Hmac(EVP_md5(), key, data); }
+
+std::string Crypt::HMAC_SHA1(std::string_view key, std::string_view data) { return Hmac(EVP_sha1(), key, data); }
+
+}  // namespace quorlen
