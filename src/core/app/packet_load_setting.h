@@ -32,6 +32,18 @@ class PacketLoadSetting : public Asset {
   std::string Version;
   bool OpenGM = false;
 
+  // Channels. Relative paths start at the folder of the built-in files.
+  std::string JavaHome = "/usr/lib/jvm/default-java";
+  std::string JavaClassPath = "java";  // folders and archives, joined by ":"
+  int UCGameId = 0;
+  int QQHallAppId = 0;
+  int PCQQHallAppId = 0;
+  std::string HallPrivilegeUrl = "https://hall.example.invalid";
+  std::string HallTestPageUrl = "https://hall.example.invalid/";
+  std::string SanLiuLingGameKey = "quorlen";
+  std::string LauncherLibraryPath = "/opt/quorlen/dll/RqGameLauncher.dll";
+  std::string ConsentTextUrl = "https://consent.example.invalid";
+
   // Outside services.
   std::string BuglyAppID = AppConst::BuglyAppID;
   std::string TDAppID = AppConst::TDAppID;

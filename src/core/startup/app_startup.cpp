@@ -13,6 +13,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/preferences.h"
 #include "platform/tween/tweens.h"
+#include "sdk/core/game_sdk.h"
 
 namespace quorlen {
 namespace {
@@ -37,7 +38,10 @@ std::string AppStartup::GetIP() {
 
 void AppStartup::QuitGame() {
   Log::Info("QuitGame  ");
-  Application::Quit();
+  if (!IsAgency(AppConst::EnumGameAgency::UCGame)) return Application::Quit();
+  // This channel's own exit flow ends the game.
+  if (!GameSDK::SDK()) throw InvalidOperationError("the channel cannot exit before GameSDK.Init");
+  GameSDK::SDK()->Uninit();
 }
 
 void AppStartup::Created() {

@@ -236,6 +236,9 @@ class Types {
     return TypeBuilder(info);
   }
 
+  // A class of nothing but constants, with no C++ class behind it.
+  TypeBuilder AddConstants(std::string_view fullName) { return TypeBuilder(Register(fullName, typeid(void))); }
+
  private:
   template <class T, class Base>
   static void* Upcast(void* object) {

@@ -34,7 +34,7 @@ const ScriptClass* ScriptClass::Find(const std::type_info& type) {
 const std::vector<const ScriptClass*>& ScriptClass::All() { return classes; }
 
 void ScriptClass::Register(const ScriptClass& type, const std::type_info& cppType) {
-  if (!classesByType.emplace(&cppType, &type).second) {
+  if (cppType != typeid(void) && !classesByType.emplace(&cppType, &type).second) {
     throw InvalidOperationError(fmt::format("{} is described twice", type.fullName));
   }
   classes.push_back(&type);

@@ -1,0 +1,67 @@
+#include "platform/device/programs.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/base/errors.h"
+#include "platform/base/log.h"
+
+namespace quorlen {
+namespace {
+
+// Not yet seen to end. Each start collects those that have.
+std::vector<pid_t> children;
+
+bool HasScheme(std::string_view url) {
+  const size_t colon = url.find(':');
+  const auto isSchemeCharacter = [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; };
+  return colon != url.npos && std::isalpha(static_cast<unsigned char>(url.front())) &&
+         std::ranges::all_of(url.substr(0, colon), isSchemeCharacter);
+}
+
+}  // namespace
+
+void StartProgram(const std::string& path, const std::vector<std::string>& arguments) {
+  std::erase_if(children, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+
+  std::vector<std::string> words{path};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    if (word.find('\0') != word.npos) throw ArgumentError("a program's path or argument holds a zero byte");
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+
+  // The program outlives the game, so it takes over none of the game's sockets, files and signal settings.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+
+  pid_t child = 0;
+  const int error = posix_spawnp(&child, path.c_str(), &files, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
+  if (error != 0) throw IoError(fmt::format("cannot start {}: {}", path, std::strerror(error)));
+  children.push_back(child);
+}
+
+void OpenUrl(const std::string& url) {
+  if (url.empty()) return;
+  if (!HasScheme(url)) return Log::Error("cannot open \"{}\": it is not an address", url);
+  LogErrors([&] { StartProgram("xdg-open", {url}); });
+}
+
+}  // namespace quorlen
