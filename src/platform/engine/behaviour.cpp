@@ -1,6 +1,7 @@
 #include "platform/engine/behaviour.h"
 
 #include "platform/base/log.h"
+#include "platform/engine/editing.h"
 
 namespace quorlen {
 namespace {
@@ -13,6 +14,8 @@ struct Roster {
 
 Roster rosters[4];
 
+bool MayRun(Behaviour& behaviour) { return !Editing::IsOn() || dynamic_cast<RunsWhileEditing*>(&behaviour); }
+
 }  // namespace
 
 void Behaviour::SetEnabled(bool enabled) {
@@ -21,7 +24,7 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 void Behaviour::EnsureCreated() {
-  if (_created || IsDying() || !_owner || !_owner->IsActiveInHierarchy()) return;
+  if (_created || IsDying() || !_owner || !_owner->IsActiveInHierarchy() || !MayRun(*this)) return;
   _created = _creating = true;
   LogErrors([this] { Created(); });
   _creating = false;
@@ -32,7 +35,7 @@ void Behaviour::Refresh() {
   EnsureCreated();
   const bool active = !IsDying() && _owner->IsActiveInHierarchy();
   if (!active) StopAllRoutines();
-  const bool shouldRun = active && _enabled && !_creating;
+  const bool shouldRun = active && _enabled && !_creating && MayRun(*this);
   if (shouldRun == _running) return;
   _running = shouldRun;
   if (_running) {
@@ -73,9 +76,10 @@ void Behaviour::RunFirstFrame() {
 void Behaviour::RunPass(Pass pass) {
   static constexpr void (Behaviour::*kCalls[])() = {&Behaviour::RunFirstFrame, &Behaviour::FixedUpdate,
                                                     &Behaviour::Update, &Behaviour::LateUpdate};
+  const auto call = kCalls[pass];
   std::vector<Behaviour*>& members = rosters[pass].members;
   for (size_t i = 0, count = members.size(); i < count; ++i) {
-    if (Behaviour* behaviour = members[i]) LogErrors([&] { (behaviour->*kCalls[pass])(); });
+    if (Behaviour* behaviour = members[i]) LogErrors([&] { (behaviour->*call)(); });
   }
   if (!std::exchange(rosters[pass].hasGaps, false)) return;
   std::erase(members, nullptr);

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/editing.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_queue.h"
 #include "platform/render/sprite.h"
@@ -52,7 +53,7 @@ class Renderer : public Behaviour, private Drawable {
 };
 
 // Draws a built-in shape, lit unless its material says otherwise.
-class MeshRenderer : public Renderer {
+class MeshRenderer : public Renderer, public RunsWhileEditing {
  public:
   MeshRenderer() : Renderer("Lit") {}
 
@@ -66,7 +67,7 @@ class MeshRenderer : public Renderer {
 };
 
 // Draws a sprite in its object's x-y plane, with the sprite's pivot at the origin.
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public RunsWhileEditing {
  public:
   SpriteRenderer() : Renderer("Sprites/Default") {}
 
@@ -84,7 +85,7 @@ class SpriteRenderer : public Renderer {
 };
 
 // Draws a band through points, turned to the camera.
-class LineRenderer : public Renderer {
+class LineRenderer : public Renderer, public RunsWhileEditing {
  public:
   static constexpr int kMaxPositions = 1 << 16;
 

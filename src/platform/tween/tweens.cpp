@@ -72,6 +72,10 @@ int Tweens::Kill(const Object& target) {
   return killed;
 }
 
+Tween& Tweens::DelayedCall(Object& target, float seconds, Action callback) {
+  return Start(target, seconds, [](float) {}).OnComplete(std::move(callback));
+}
+
 Tween& Tweens::Move(Transform& transform, Vector3 position, float seconds) {
   return To<&Transform::Position, &Transform::SetPosition>(transform, position, seconds);
 }

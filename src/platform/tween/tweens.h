@@ -18,6 +18,9 @@ class Tweens {
   // Kills the tweens of that very object, and the sequences that have one. Gives how many.
   static int Kill(const Object& target);
 
+  // Calls back after that much game time, also when the target has been switched off since.
+  static Tween& DelayedCall(Object& target, float seconds, Action callback);
+
   static Tween& Move(Transform& transform, Vector3 position, float seconds);
   static Tween& LocalMove(Transform& transform, Vector3 position, float seconds);
   // The world rotation. Each angle goes the shortest way.

@@ -33,6 +33,7 @@ const TypeModule kTypes([](Types& types) {
   types.Add<Tweens>("Engine.Tweens")
       .Method<&Tweens::NewSequence>("Sequence")
       .Method<&Tweens::Kill>("Kill")
+      .Method<&Tweens::DelayedCall>("DelayedCall")
       .Method<&Tweens::Move>("Move")
       .Method<&Tweens::LocalMove>("LocalMove")
       .Method<Overload<Tween&(Transform&, Quaternion, float)>(&Tweens::Rotate)>("Rotate")
