@@ -44,6 +44,11 @@ class PacketLoadSetting : public Asset {
   std::string LauncherLibraryPath = "/opt/quorlen/dll/RqGameLauncher.dll";
   std::string ConsentTextUrl = "https://consent.example.invalid";
 
+  // Checks the content host's manifests. The packer writes it in.
+  std::string ManifestPublicKey;
+  // Scrambles the bundles of the stream form.
+  unsigned char BundleKey = 0;
+
   // Outside services.
   std::string BuglyAppID = AppConst::BuglyAppID;
   std::string TDAppID = AppConst::TDAppID;

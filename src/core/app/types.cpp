@@ -120,6 +120,8 @@ const TypeModule kTypes([](Types& types) {
       .Field<&Setting::SanLiuLingGameKey>("SanLiuLingGameKey")
       .Field<&Setting::LauncherLibraryPath>("LauncherLibraryPath")
       .Field<&Setting::ConsentTextUrl>("ConsentTextUrl")
+      .Saved<&Setting::ManifestPublicKey>("ManifestPublicKey")
+      .Saved<&Setting::BundleKey>("BundleKey")
       .Field<&Setting::BuglyAppID>("BuglyAppID")
       .Field<&Setting::TDAppID>("TDAppID")
       .Field<&Setting::RemotaAssetsUrlBase>("RemotaAssetsUrlBase")

@@ -2,6 +2,7 @@
 
 #include "platform/base/animation_curve.h"
 #include "platform/base/encoding.h"
+#include "platform/base/stream.h"
 #include "platform/reflect/type.h"
 #include "platform/script/byte_buffer.h"
 #include "platform/script/script_vm.h"
@@ -108,8 +109,42 @@ void DescribeMaths(Types& types) {
       .Method<[](Rect a, Rect b) { return a == b; }>("__eq");
 }
 
+size_t ReadInto(Stream& stream, ByteBuffer& buffer, int offset, int count) {
+  if (offset < 0 || count < 0 || count > buffer.Length() - offset) {
+    throw OutOfRangeError(fmt::format("{} bytes from {} are outside the buffer", count, offset));
+  }
+  return stream.Read({buffer.Data() + offset, static_cast<size_t>(count)});
+}
+
+void DescribeStreams(Types& types) {
+  types.AddEnum<SeekOrigin>("Engine.SeekOrigin",
+                            {{"Begin", SeekOrigin::Begin}, {"Current", SeekOrigin::Current}, {"End", SeekOrigin::End}});
+  types.AddEnum<FileMode>("Engine.FileMode", {{"CreateNew", FileMode::CreateNew},
+                                              {"Create", FileMode::Create},
+                                              {"Open", FileMode::Open},
+                                              {"OpenOrCreate", FileMode::OpenOrCreate},
+                                              {"Truncate", FileMode::Truncate},
+                                              {"Append", FileMode::Append}});
+  types.AddEnum<FileAccess>(
+      "Engine.FileAccess",
+      {{"Read", FileAccess::Read}, {"Write", FileAccess::Write}, {"ReadWrite", FileAccess::ReadWrite}});
+  types.Add<Stream>("Engine.Stream")
+      .Property<&Stream::Length>("Length")
+      .Property<&Stream::Position, &Stream::SetPosition>("Position")
+      .Method<&ReadInto>("Read")
+      .Method<&Stream::Write>("Write")
+      .Method<&Stream::Seek>("Seek")
+      .Method<&Stream::Close>("Close")
+      .Method<&Stream::Close>("Dispose");
+  types.Add<FileStream, Stream>("Engine.FileStream")
+      .Constructor<std::string, FileMode, FileAccess>(Defaults(FileAccess::ReadWrite))
+      .Property<&FileStream::Name>("Name")
+      .Method<&FileStream::ReadByte>("ReadByte");
+}
+
 const TypeModule kTypes([](Types& types) {
   DescribeMaths(types);
+  DescribeStreams(types);
 
   types.Add<Keyframe>("Engine.Keyframe")
       .Constructor<float, float, std::optional<float>, std::optional<float>>()

@@ -106,4 +106,9 @@ std::stop_source BackgroundIo::Run(Callback<void(std::stop_token)> work, Callbac
   return stop;
 }
 
+std::stop_source BackgroundIo::Run(Callback<void(std::stop_token)> work, std::shared_ptr<Operation> operation) {
+  return Run(std::move(work),
+             [operation](const std::string& error) { error.empty() ? operation->Finish() : operation->Fail(error); });
+}
+
 }  // namespace quorlen

@@ -3,7 +3,7 @@
 #include <stop_token>
 #include <string>
 
-#include "platform/base/callback.h"
+#include "platform/engine/operation.h"
 
 namespace quorlen {
 
@@ -16,6 +16,8 @@ class BackgroundIo {
   // `work` should return soon after its token is stopped: through the result, or because the engine is stopping. `done`
   // then runs on the main thread, with the text of the error that `work` raised or an empty one.
   static std::stop_source Run(Callback<void(std::stop_token)> work, Callback<void(const std::string&)> done);
+  // The same, for work whose outcome is that of `operation`.
+  static std::stop_source Run(Callback<void(std::stop_token)> work, std::shared_ptr<Operation> operation);
 };
 
 }  // namespace quorlen

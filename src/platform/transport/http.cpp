@@ -183,7 +183,7 @@ std::shared_ptr<HttpCall> Http::Send(HttpRequest request) {
         if (request.timeout > 0 && (request.timeout -= SecondsSince(sent)) <= 0) throw IoError(kTimedOut);
         *response = Perform(request, stop);
       },
-      [call](const std::string& error) { error.empty() ? call->Finish() : call->Fail(error); });
+      call);
   return call;
 }
 

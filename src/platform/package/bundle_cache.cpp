@@ -1,0 +1,198 @@
+#include "platform/package/bundle_cache.h"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/base/text.h"
+#include "platform/package/integrity.h"
+#include "platform/transport/http.h"
+
+namespace quorlen {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// -1 for a file that is not there.
+int64_t SizeOf(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : -1;
+}
+
+class File {
+ public:
+  File(const std::string& path, int flags) : _number(open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+  File(const File&) = delete;
+  ~File() {
+    if (_number >= 0) close(_number);
+  }
+
+  int Number() const { return _number; }
+
+  // Gives how many bytes could be read.
+  int64_t Digest(Sha256& digest) const {
+    char block[1 << 16];
+    int64_t total = 0;
+    for (ssize_t count; (count = pread(_number, block, sizeof block, total)) > 0; total += count) {
+      digest.Add({block, static_cast<size_t>(count)});
+    }
+    return total;
+  }
+
+ private:
+  int _number;
+};
+
+// One try at a bundle. The bytes gather in a part file, whose lock says who is fetching it.
+class Attempt {
+ public:
+  Attempt(const BundleInfo& bundle, const std::string& path, std::atomic<int64_t>& received)
+      : _bundle(bundle), _path(path), _partPath(path + ".part"), _received(received) {}
+
+  void Run(const std::string& url, double timeout, const std::stop_token& stop) {
+    if (!Claim(timeout, stop)) return;
+    if (IsThere()) return static_cast<void>(unlink(_partPath.c_str()));
+    _size = _part->Digest(_digest);
+    if (_size >= _bundle.size) {
+      if (Matches()) return Commit();
+      Restart();
+    }
+    Download(url, timeout, stop);
+    if (_size < _bundle.size) throw IoError("the file is shorter than its manifest says");
+    if (!Matches()) Reject("the file does not match its manifest");
+    Commit();
+  }
+
+ private:
+  bool IsThere() const { return SizeOf(_path) == _bundle.size; }
+  bool Matches() { return _size == _bundle.size && _digest.Finish() == _bundle.sha256; }
+
+  // False when another has brought the bundle in the meantime.
+  bool Claim(double timeout, const std::stop_token& stop) {
+    auto lastGrowth = std::chrono::steady_clock::now();
+    for (int64_t seen = -1; !IsThere(); std::this_thread::sleep_for(5ms)) {
+      const int part = _part.emplace(_partPath, O_RDWR | O_CREAT | O_APPEND).Number();
+      Check(part >= 0);
+      const bool locked = flock(part, LOCK_EX | LOCK_NB) == 0;
+      struct stat opened {
+      }, named{};
+      Check((locked || errno == EWOULDBLOCK) && fstat(part, &opened) == 0);
+      // The lock's last holder may have renamed the file since it was opened.
+      if (locked && stat(_partPath.c_str(), &named) == 0 && named.st_ino == opened.st_ino) return true;
+      _part.reset();
+
+      const auto now = std::chrono::steady_clock::now();
+      if (std::exchange(seen, opened.st_size) != opened.st_size) lastGrowth = now;
+      _received = std::min(seen, _bundle.size);
+      if (stop.stop_requested()) throw IoError("the download was cancelled");
+      if (std::chrono::duration<double>(now - lastGrowth).count() > timeout) throw IoError("the download timed out");
+    }
+    return false;
+  }
+
+  void Download(const std::string& url, double timeout, const std::stop_token& stop) {
+    constexpr int kPartialContent = 206;
+    bool isFirst = true;
+    const Http::Receiver receive = [&](int status, std::string_view piece) {
+      if (std::exchange(isFirst, false) && status != kPartialContent && _size > 0) Restart();
+      if (std::ssize(piece) > _bundle.size - _size) Reject("the file is longer than its manifest says");
+      Append(piece);
+    };
+    Http::Stream({.url = url, .timeout = 0, .stallTimeout = timeout, .offset = _size}, receive, stop);
+  }
+
+  void Append(std::string_view piece) {
+    _digest.Add(piece);
+    _size += std::ssize(piece);
+    while (!piece.empty()) {
+      const ssize_t count = write(_part->Number(), piece.data(), piece.size());
+      Check(count >= 0 || errno == EINTR);
+      if (count > 0) piece.remove_prefix(count);
+    }
+    _received = _size;
+  }
+
+  void Restart() {
+    Check(ftruncate(_part->Number(), 0) == 0);
+    _digest.Finish();
+    _received = _size = 0;
+  }
+
+  [[noreturn]] void Reject(const char* reason) {
+    unlink(_partPath.c_str());
+    _received = 0;
+    throw IoError(reason);
+  }
+
+  void Commit() { Check(fdatasync(_part->Number()) == 0 && rename(_partPath.c_str(), _path.c_str()) == 0); }
+
+  void Check(bool succeeded) const {
+    if (!succeeded) throw IoError(fmt::format("cannot write {}: {}", _path, std::generic_category().message(errno)));
+  }
+
+  const BundleInfo& _bundle;
+  const std::string _path, _partPath;
+  std::atomic<int64_t>& _received;
+  std::optional<File> _part;
+  Sha256 _digest;
+  int64_t _size = 0;
+};
+
+}  // namespace
+
+bool IsIntact(const BundleInfo& bundle, const std::string& path) {
+  Sha256 digest;
+  return SizeOf(path) == bundle.size && File(path, O_RDONLY).Digest(digest) == bundle.size &&
+         digest.Finish() == bundle.sha256;
+}
+
+BundleCache::BundleCache(std::string folder, std::vector<std::string> hosts)
+    : _folder(std::move(folder)), _hosts(std::move(hosts)) {}
+
+std::string BundleCache::PathOf(const BundleInfo& bundle) const { return JoinPath(_folder, bundle.FileName()); }
+
+bool BundleCache::Has(const BundleInfo& bundle) const { return SizeOf(PathOf(bundle)) == bundle.size; }
+
+void BundleCache::Remove(const BundleInfo& bundle) const {
+  const std::string path = PathOf(bundle);
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+    throw IoError(fmt::format("cannot remove {}: {}", path, std::generic_category().message(errno)));
+  }
+}
+
+void BundleCache::RemoveAllBut(const std::set<std::string>& digests) const {
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(_folder, ignored)) {
+    if (!digests.contains(Split(entry.path().filename().string(), '.').front())) fs::remove(entry, ignored);
+  }
+}
+
+void BundleCache::Fetch(const BundleInfo& bundle, const FetchLimits& limits, const std::stop_token& stop,
+                        std::atomic<int64_t>* received) const {
+  std::atomic<int64_t> unwatched;
+  std::atomic<int64_t>& progress = received ? *received : unwatched;
+  for (int tried = 0;; ++tried) {
+    try {
+      std::error_code ignored;
+      fs::create_directories(_folder, ignored);
+      const std::string url = JoinPath(_hosts.at(tried % _hosts.size()), bundle.FileName());
+      Attempt(bundle, PathOf(bundle), progress).Run(url, limits.timeout, stop);
+      progress = bundle.size;
+      return;
+    } catch (const IoError&) {
+      if (tried >= limits.retries || stop.stop_requested()) throw;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+}
+
+void BundleCache::Flush() const { fsync(File(_folder, O_RDONLY | O_DIRECTORY).Number()); }
+
+}  // namespace quorlen

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "platform/package/manifest.h"
+
+namespace quorlen {
+
+struct FetchLimits {
+  // Tries after the first.
+  int retries = 3;
+  // A try fails after this many seconds without a byte.
+  double timeout = 60;
+};
+
+// Whether that file is the bundle's, by its size and digest.
+bool IsIntact(const BundleInfo& bundle, const std::string& path);
+
+// The folder of downloaded bundles. A file enters it whole and verified, or not at all. It has no state but the folder,
+// which any number of threads and processes may share.
+class BundleCache {
+ public:
+  BundleCache() = default;
+  // Tries go to the hosts in turn.
+  BundleCache(std::string folder, std::vector<std::string> hosts);
+
+  std::string PathOf(const BundleInfo& bundle) const;
+  // By its size only.
+  bool Has(const BundleInfo& bundle) const;
+  void Remove(const BundleInfo& bundle) const;
+  // Keeps the files, whole or begun, of the bundles with these digests.
+  void RemoveAllBut(const std::set<std::string>& digests) const;
+
+  // Blocks until it has the bundle, or raises the last try's error. It resumes a broken transfer, and waits for one of
+  // the same bundle that is under way. `received` follows the bytes that are on the disk.
+  void Fetch(const BundleInfo& bundle, const FetchLimits& limits, const std::stop_token& stop = {},
+             std::atomic<int64_t>* received = nullptr) const;
+  // Makes what has entered survive a power cut. Without it such a file may be missing, but is never partial.
+  void Flush() const;
+
+ private:
+  std::string _folder;
+  std::vector<std::string> _hosts;
+};
+
+}  // namespace quorlen
