@@ -1,5 +1,6 @@
 #include "platform/script/handles.h"
 
+#include "platform/script/plain_data.h"
 #include "platform/script/runtime.h"
 #include "platform/script/value.h"
 
@@ -24,6 +25,15 @@ Anchor::~Anchor() {
 CallbackClaim::CallbackClaim(const ScriptHandle& function) : _vm(function.Vm()) { ++_vm.typedCallbacks; }
 
 CallbackClaim::~CallbackClaim() { --_vm.typedCallbacks; }
+
+bool CallbackClaim::MayFindVmBusy() const {
+  return _vm.threading == ScriptVm::Threading::Any && MainThread::IsCurrent() && !_vm.closed;
+}
+
+void CallbackClaim::RunOrPutOff(Action call) const {
+  const auto vm = _vm.shared_from_this();
+  vm->lock.RunOrPutOff(std::move(call));
+}
 
 CallFrame::CallFrame(const ScriptHandle& function, int argumentCount, bool typed)
     : _vm(function.Vm()), _argumentCount(argumentCount), _typed(typed) {
@@ -76,8 +86,20 @@ script::VmState& ScriptHandle::Vm() const {
 void ScriptHandle::Push(lua_State* L) const {
   if (!_anchor) return lua_pushnil(L);
   if (_anchor->vm->closed) throw InvalidOperationError("the script VM of this value has been closed");
-  if (_anchor->vm.get() != &script::VmState::Of(L)) throw InvalidCastError("this value belongs to another script VM");
+  if (_anchor->vm.get() != &script::VmState::Of(L)) return PushIntoOtherVm(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, _anchor->slot);
+}
+
+void ScriptHandle::PushIntoOtherVm(lua_State* L) const {
+  Value value;
+  With([&](lua_State* own) { value = Value::Read(own, 1); });
+  if (!value.If<ScriptFunction>() || Vm().threading == ScriptVm::Threading::Any) return PlainData(value).Push(L);
+  script::Push(L, Callback<Varargs(const Varargs&)>([function = *this](const Varargs& arguments) {
+                 script::CallFrame call(function, static_cast<int>(arguments.values.size()), false);
+                 for (const Value& argument : arguments.values) argument.Push(call.L);
+                 call.Run(-1);
+                 return Varargs{call.Results()};
+               }));
 }
 
 void ScriptHandle::With(script::StackWork work) const {

@@ -53,15 +53,16 @@ class ScriptHandle {
   // What the script's `tostring` gives.
   std::string ToString() const;
 
-  // Raises when `L` belongs to another VM.
+  // Into another VM, a table goes as a copy (`PlainData`), and a function of a main-thread VM as a host function that
+  // calls it. Anything else raises there.
   void Push(lua_State* L) const;
   script::VmState& Vm() const;
-
- protected:
   // Runs `work` with the value at index 1. An error of either language leaves as an exception.
   void With(script::StackWork work) const;
 
  private:
+  void PushIntoOtherVm(lua_State* L) const;
+
   friend class script::CallFrame;
 
   std::shared_ptr<const script::Anchor> _anchor;

@@ -224,6 +224,10 @@ int PushResults(lua_State* L, T&& result) {
   }
 }
 
+// An argument that is still good when its call has been put off.
+template <class T>
+concept Keepable = std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, Value>;
+
 template <class Result, class... Args>
 struct Marshal<Callback<Result(Args...)>> {
   using Typed = Callback<Result(Args...)>;
@@ -233,6 +237,13 @@ struct Marshal<Callback<Result(Args...)>> {
     const void* Identity() const override { return function.Identity(); }
     const ScriptFunction* Script() const override { return &function; }
     Result Invoke(Args... args) override {
+      if constexpr (std::is_void_v<Result> && (Keepable<std::decay_t<Args>> && ...)) {
+        if (claim.MayFindVmBusy())
+          return claim.RunOrPutOff([function = function, args...] { Call(function, args...); });
+      }
+      return Call(function, std::forward<Args>(args)...);
+    }
+    static Result Call(const ScriptFunction& function, Args... args) {
       CallFrame call(function, sizeof...(Args), true);
       (script::Push(call.L, std::forward<Args>(args)), ...);
       call.Run(std::is_void_v<Result> ? 0 : 1);

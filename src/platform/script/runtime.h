@@ -13,6 +13,7 @@
 #include "platform/base/threads.h"
 #include "platform/script/script_vm.h"
 #include "platform/script/stack.h"
+#include "platform/script/vm_lock.h"
 
 namespace quorlen::script {
 
@@ -23,7 +24,7 @@ struct VmState : std::enable_shared_from_this<VmState> {
   // Bracket every use of the state by the host. `Leave` may destroy this object.
   void Enter() {
     if (threading == ScriptVm::Threading::Any) {
-      lock.lock();
+      lock.Lock();
     } else if (!MainThread::IsCurrent()) {
       ThrowWrongThread();
     }
@@ -32,7 +33,7 @@ struct VmState : std::enable_shared_from_this<VmState> {
   }
   void Leave() {
     if (--depth == 0 && closed) return CloseState();
-    if (threading == ScriptVm::Threading::Any) lock.unlock();
+    if (threading == ScriptVm::Threading::Any) lock.Unlock();
   }
 
   // Runs `work` on an empty stack. An error of either language leaves as an exception.
@@ -46,7 +47,8 @@ struct VmState : std::enable_shared_from_this<VmState> {
   lua_State* L = nullptr;
   ScriptVm::Threading threading;
   ScriptVm::Loader loader;
-  std::recursive_mutex lock;
+  VmLock lock;
+  std::atomic<bool> interrupted = false;
   int depth = 0;
   std::atomic<bool> closed = false;
   std::shared_ptr<VmState> closing;  // itself, from `closed` until its running calls have returned

@@ -48,6 +48,21 @@ int SearchLoader(lua_State* L) {
   return 2;
 }
 
+void CheckInterrupt(lua_State* L, lua_Debug*) {
+  if (!VmState::Of(L).interrupted || MainThread::IsCurrent()) return;
+  // At every instruction from now on, so that catching the error gets a script nowhere.
+  lua_sethook(L, CheckInterrupt, LUA_MASKCOUNT, 1);
+  luaL_error(L, "the script was interrupted");
+}
+
+// The hook is there from the start: no other thread could safely set it later, or find the running coroutine.
+void MakeInterruptible(lua_State* L) {
+  constexpr int kInstructionsPerCheck = 10000;
+  lua_sethook(L, CheckInterrupt, LUA_MASKCOUNT, kInstructionsPerCheck);
+  LoadSource(L, "debug.sethook = nil", "interruption");
+  lua_call(L, 0, 0);
+}
+
 }  // namespace
 
 void LoadSource(lua_State* L, std::string_view source, const std::string& chunkName) {
@@ -120,7 +135,7 @@ void VmState::CloseState() {
     loader = nullptr;
     --depth;
   }
-  if (threading == ScriptVm::Threading::Any) lock.unlock();
+  if (threading == ScriptVm::Threading::Any) lock.Unlock();
 }
 
 }  // namespace script
@@ -140,10 +155,11 @@ ScriptVm::ScriptVm(Threading threading) : _state(std::make_shared<script::VmStat
     lua_pushcfunction(state, script::Guarded<script::SearchLoader>);
     lua_rawseti(state, -2, 2);
   });
+  if (threading == Threading::Any) _state->Protect([](lua_State* state) { script::MakeInterruptible(state); });
 }
 
 ScriptVm::~ScriptVm() {
-  if (_state->threading == Threading::Any) _state->lock.lock();
+  if (_state->threading == Threading::Any) _state->lock.LockToClose();
   ++_state->depth;
   _state->closing = _state;
   _state->closed = true;
@@ -163,6 +179,16 @@ void ScriptVm::RequireNoCallbacks() {
   if (const int count = state->typedCallbacks - state->runningCallbacks; count > 0) {
     throw InvalidOperationError(fmt::format("cannot close the script VM: the host still holds {} callback(s)", count));
   }
+}
+
+void ScriptVm::RunPutOffCalls() {
+  const auto state = _state;
+  state->lock.RunPutOff();
+}
+
+void ScriptVm::Interrupt() {
+  _state->interrupted = true;
+  _state->lock.StopPuttingOff();
 }
 
 void ScriptVm::SetLoader(Loader loader) { _state->loader = std::move(loader); }

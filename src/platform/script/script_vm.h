@@ -17,7 +17,8 @@ using ScriptBytes = std::shared_ptr<const std::string>;
 // its loader and its native modules offer.
 class ScriptVm {
  public:
-  // With `Any`, the VM has a lock that every call into it takes.
+  // With `Any`, the VM has a lock that every call into it takes. The main thread never waits for that: while another
+  // thread has it, a callback with no result and plain arguments is put off, and any other use raises.
   enum class Threading { MainOnly, Any };
   // Gives null for a module that it does not have.
   using Loader = Callback<ScriptBytes(const std::string& module)>;
@@ -29,6 +30,11 @@ class ScriptVm {
 
   // Collects garbage, then raises if a typed callback other than a running one is still alive.
   void RequireNoCallbacks();
+
+  // Of an `Any` VM, whose owner calls the first in every frame: other threads stay out until those calls have run.
+  void RunPutOffCalls();
+  // From now on a script on any thread but the main one fails within moments, and no call is put off.
+  void Interrupt();
 
   void SetLoader(Loader loader);
   void AddModule(const char* name, int (*open)(lua_State*));

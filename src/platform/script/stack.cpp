@@ -78,6 +78,12 @@ void PushString(lua_State* L, std::string_view value) { lua_pushlstring(L, value
 
 void GetEntry(lua_State* L, int table) { lua_gettable(L, table); }
 
+void GetField(lua_State* L, int table, const char* name) { lua_getfield(L, table, name); }
+
+void GetElement(lua_State* L, int table, int64_t key) { lua_geti(L, table, key); }
+
+int64_t TableLength(lua_State* L, int table) { return luaL_len(L, table); }
+
 void GetPath(lua_State* L, int table, std::string_view path) {
   lua_pushvalue(L, table);
   for (const std::string& key : Split(path, '.')) {

@@ -62,6 +62,10 @@ void PushString(lua_State* L, std::string_view value);
 
 // Tables. The table is at `table`; keys and values are taken from the top.
 void GetEntry(lua_State* L, int table);
+void GetField(lua_State* L, int table, const char* name);
+void GetElement(lua_State* L, int table, int64_t key);
+// What the script's `#` gives.
+int64_t TableLength(lua_State* L, int table);
 void GetPath(lua_State* L, int table, std::string_view path);
 void SetEntry(lua_State* L, int table);
 // With a key on top, replaces it by the next key and its value. Start with nil; false, and nothing left, at the end.
@@ -122,6 +126,10 @@ class CallbackClaim {
   explicit CallbackClaim(const ScriptHandle& function);
   CallbackClaim(const CallbackClaim&) = delete;
   ~CallbackClaim();
+
+  // True on the main thread when other threads use the VM too. `RunOrPutOff` then calls without waiting for them.
+  bool MayFindVmBusy() const;
+  void RunOrPutOff(Action call) const;
 
  private:
   struct VmState& _vm;

@@ -199,14 +199,16 @@ TEST_F(Binding, OtherThreadsReachOnlyWhatIsMarked) {
   ScriptVm worker(ScriptVm::Threading::Any);
   worker.Run("object = Client.SceneObject('a')", "setup");
   const ScriptFunction ofMainVm = *Lua("return print").If<ScriptFunction>();
+  worker.Globals().Set("foreign", ofMainVm);
   std::thread([&] {
     EXPECT_EQ(worker.Run("return Client.Probe.Echo(Client.Vector2(3, 4).magnitude)", "run").at(0).ToString(), "5");
-    for (const char* source : {"Client.Probe.Divide(1, 1)", "return object.name", "Client.IsAlive(object)"}) {
+    for (const char* source :
+         {"Client.Probe.Divide(1, 1)", "return object.name", "Client.IsAlive(object)", "foreign()"}) {
       EXPECT_THAT(ErrorOf([&] { worker.Run(source, "run"); }), HasSubstr("main thread"));
     }
     EXPECT_THROW(ofMainVm.Call(), InvalidOperationError);
   }).join();
-  EXPECT_THROW(worker.Globals().Set("foreign", ofMainVm), InvalidCastError);
+  EXPECT_THROW(ofMainVm.Call(worker.Compile("", "of the worker")), InvalidCastError);
 }
 
 }  // namespace
