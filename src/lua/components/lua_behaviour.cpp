@@ -23,6 +23,12 @@ void LuaBehaviour::Created() {
   _hooks.AwakeAfter(table);
 }
 
+const ScriptTable& LuaBehaviour::AwakeTable() {
+  EnsureCreated();
+  if (!_table) throw InvalidOperationError(fmt::format("the script object \"{}\" has not woken up", Name()));
+  return _table;
+}
+
 void LuaBehaviour::Prepare(const ScriptTable& table) {
   _table = table;
   _hooks.Prepare(table);

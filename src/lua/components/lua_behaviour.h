@@ -24,6 +24,8 @@ class LuaBehaviour : public Behaviour {
   const std::string& ScriptName() const { return _script; }
   void SetScriptName(std::string script) { _script = std::move(script); }
   const ScriptTable& LuaTable() const { return _table; }
+  // The table after waking this script object, if its turn has not come. Raises when it has none.
+  const ScriptTable& AwakeTable();
 
   static void Describe(Type<LuaBehaviour>& type);
 

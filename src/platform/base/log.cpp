@@ -27,9 +27,9 @@ void Announce(const LogMessage& message) {
 
 }  // namespace
 
-void Log::Exception(const std::exception& error) {
+void Log::Exception(const std::exception& error, std::string_view subject) {
   const auto* scriptError = dynamic_cast<const ScriptError*>(&error);
-  Write(LogType::Exception, error.what(), scriptError ? scriptError->Trace() : std::string());
+  Write(LogType::Exception, fmt::format("{}{}{}", subject, subject.empty() ? "" : ": ", error.what()), scriptError ? scriptError->Trace() : std::string());
 }
 
 void Log::Write(LogType type, std::string text, std::string stackTrace) {

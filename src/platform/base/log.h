@@ -34,7 +34,8 @@ class Log {
   static void Error(fmt::format_string<Args...> format, Args&&... args) {
     Write(LogType::Error, fmt::vformat(format, fmt::make_format_args(args...)));
   }
-  static void Exception(const std::exception& error);
+  // `subject`, when given, goes in front of the error's text.
+  static void Exception(const std::exception& error, std::string_view subject = {});
   static void Write(LogType type, std::string text, std::string stackTrace = {});
 
   // Raised on the main thread for every line, except those that its own handlers write.

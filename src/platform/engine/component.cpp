@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/scene_object.h"
+#include "platform/script/script_class.h"
 
 namespace quorlen {
 
@@ -11,6 +12,10 @@ void Component::SetName(std::string name) { _owner->SetName(std::move(name)); }
 
 void Component::Attach() {
   if (IsAlive() && !std::exchange(_attached, true)) LogErrors([this] { Attached(); });
+}
+
+void Component::ThrowLacking(const std::type_info& type) const {
+  throw MissingArgumentError(fmt::format("the {} on \"{}\" needs a {} beside it", TypeName(typeid(*this)), Name(), TypeName(type)));
 }
 
 void Component::DestroyImmediate() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string>
-#include <vector>
+#include <typeinfo>
 
 #include "platform/base/object.h"
 
@@ -22,6 +22,13 @@ class Component : public Object {
 
   template <class T>
   Ref<T> GetComponent() const;
+  // Raises an error that names both components when its object has no `T`.
+  template <class T>
+  T& RequireComponent() const {
+    const Ref<T> found = GetComponent<T>();
+    if (!found) ThrowLacking(typeid(T));
+    return *found;
+  }
 
   void DestroyImmediate() override;
 
@@ -48,6 +55,7 @@ class Component : public Object {
   virtual void Refresh() {}
   virtual void Finish() {}
   void Attach();
+  [[noreturn]] void ThrowLacking(const std::type_info& type) const;
 
   SceneObject* _owner = nullptr;
   bool _attached = false;

@@ -67,6 +67,9 @@ inline constexpr bool kIs<Template<Args...>, Template> = true;
 template <class T>
 concept Plain = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> || MathValue<T>;
 
+template <class T>
+concept FixedList = std::is_same_v<T, std::array<typename T::value_type, std::tuple_size<T>::value>> && Plain<typename T::value_type>;
+
 // Anything else is a described record, read from a JSON object.
 template <class T>
 void Load(T& value, const Json& json, FieldLoader& loader) {
@@ -98,6 +101,11 @@ void Load(T& value, const Json& json, FieldLoader& loader) {
       At(std::to_string(value.size()), [&] { Load(element, item, loader); });
       value.push_back(std::move(element));
     }
+  } else if constexpr (FixedList<T>) {
+    std::vector<typename T::value_type> items;
+    Load(items, json, loader);
+    if (items.size() != value.size()) throw FormatError("expected " + std::to_string(value.size()) + " elements");
+    for (size_t i = 0; i < items.size(); ++i) value[i] = std::move(items[i]);
   } else if constexpr (requires { typename T::mapped_type; }) {
     value.clear();
     for (const auto& member : json.AsMembers())
@@ -110,7 +118,7 @@ void Load(T& value, const Json& json, FieldLoader& loader) {
 // A record's copy takes its saved fields only.
 template <class T>
 T Copy(const T& value, Copier& copier) {
-  if constexpr (Plain<T>) {
+  if constexpr (Plain<T> || FixedList<T>) {
     return value;
   } else if constexpr (kIs<T, Ref>) {
     using Target = std::remove_pointer_t<decltype(value.Get())>;
