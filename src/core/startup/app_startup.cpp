@@ -2,6 +2,7 @@
 
 #include "core/app/app_const.h"
 #include "core/app/global.h"
+#include "core/localization/localization_manager.h"
 #include "core/thread/thread_utilitys.h"
 #include "lua/host/lua_service.h"
 #include "lua/host/lua_service_starup.h"
@@ -47,6 +48,7 @@ void AppStartup::QuitGame() {
 void AppStartup::Created() {
   Tweens::Init();
   Application::targetFrameRate = AppConst::GameFrameRate;
+  LocalizationManager::getInstance()->Init(false);
   Owner().AddComponent<LuaServiceStarup>();
   Global::Init(*this);
   timeStartCount = Time::RealSinceStartup();

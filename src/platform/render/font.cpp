@@ -26,6 +26,9 @@ const AssetFormat kFont(".font", [](std::string bytes, AssetSource& source) {
   return LoadDataAsset(Json::Parse(bytes), source, &TypeInfo::Of<Font>());
 });
 
+Ref<Object> ImportFontFile(std::string bytes, AssetSource&) { return Font::FromFile(std::move(bytes)); }
+const AssetFormat kFontFiles[] = {{".ttf", ImportFontFile}, {".otf", ImportFontFile}};
+
 template <auto release>
 struct Releaser {
   void operator()(auto* pointer) const { release(pointer); }
@@ -61,6 +64,15 @@ class Typefaces {
     const auto [entry, isNew] = _faces.try_emplace({reinterpret_cast<const char*>(file), index}, nullptr);
     if (isNew) FT_New_Face(_library.get(), entry->first.first.c_str(), index, &entry->second);
     return entry->second && FT_IS_SCALABLE(entry->second) ? entry->second : nullptr;
+  }
+
+  // It reads from `bytes` for as long as it lives.
+  Owned<FT_FaceRec_, FT_Done_Face> OpenMemory(const std::string& bytes) {
+    FT_Face face = nullptr;
+    FT_New_Memory_Face(_library.get(), reinterpret_cast<const FT_Byte*>(bytes.data()), std::ssize(bytes), 0, &face);
+    Owned<FT_FaceRec_, FT_Done_Face> owned(face);
+    if (!face || !FT_IS_SCALABLE(face)) throw FormatError("this is not a scalable font");
+    return owned;
   }
 
  private:
@@ -118,7 +130,8 @@ struct Font::Faces {
 
   // The best face that has the character, or else the best of all.
   FT_Face FaceFor(char32_t character) const {
-    for (int i = 0; i < matches->nfont; ++i) {
+    if (own && FT_Get_Char_Index(own.get(), character)) return own.get();
+    for (int i = 0; matches && i < matches->nfont; ++i) {
       FcCharSet* characters = nullptr;
       FcPatternGetCharSet(matches->fonts[i], FC_CHARSET, 0, &characters);
       if (!characters || !FcCharSetHasChar(characters, character)) continue;
@@ -160,6 +173,7 @@ struct Font::Faces {
   }
 
   Owned<FcFontSet, FcFontSetDestroy> matches;
+  Owned<FT_FaceRec_, FT_Done_Face> own;  // of a font file
   FT_Face best = nullptr;
   std::unordered_map<uint64_t, Known> known;
 };
@@ -174,6 +188,13 @@ Font& Font::Default() {
   return *font;
 }
 
+Ref<Font> Font::FromFile(std::string bytes) {
+  Typefaces::Get().OpenMemory(bytes);
+  const Ref<Font> font = Create<Font>();
+  font->_file = std::move(bytes);
+  return font;
+}
+
 void Font::SetFamily(std::string family) {
   _family = std::move(family);
   _faces.reset();
@@ -183,6 +204,8 @@ Font::Faces& Font::Opened() {
   if (_faces) return *_faces;
   auto faces = std::make_unique<Faces>();
   faces->matches = Typefaces::Get().Matching(_family);
+  if (_file) faces->own = Typefaces::Get().OpenMemory(*_file);
+  faces->best = faces->own.get();
   for (int i = 0; faces->matches && i < faces->matches->nfont && !faces->best; ++i) {
     faces->best = Typefaces::Get().Open(faces->matches->fonts[i]);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/texture.h"
@@ -29,6 +30,8 @@ class Font : public Asset {
   Font() : Font("Noto Sans CJK SC") {}
   explicit Font(std::string family);
   static Font& Default();
+  // What a ".ttf" or ".otf" file loads as: its own glyphs come before its family's. Raises for damaged bytes.
+  static Ref<Font> FromFile(std::string bytes);
 
   const std::string& Family() const { return _family; }
   void SetFamily(std::string family);
@@ -51,6 +54,7 @@ class Font : public Asset {
   Faces& Opened();
 
   std::string _family;
+  std::optional<std::string> _file;
   std::unique_ptr<Faces> _faces;
 };
 

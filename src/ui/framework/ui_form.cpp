@@ -25,7 +25,7 @@ void UIForm::SetSortingOrder(int so) {
   if (!_formCanvas) return;
   sortingOrder = so;
   _formCanvas->SetOverrideSorting(true);
-  _formCanvas->SetSortingOrder(so);
+  _formCanvas->sortingOrder = so;
   _formCanvas->Owner().ForEachComponentInChildren<Renderer>(true, [so](Renderer& renderer) {
     renderer.sortingLayer = SortingLayerNamed(Utilitys::UISortingLayer);
     renderer.sortingOrder = ToInt(so + 5.0);

@@ -1,6 +1,6 @@
 #include "ui/framework/ui_form_handler.h"
 
-#include "platform/toolkit/graphic_raycaster.h"
+#include "platform/toolkit/raycaster.h"
 #include "ui/framework/utilitys.h"
 
 namespace quorlen {
@@ -80,7 +80,7 @@ bool UIFormHandler::TakeEntity(UIForm& form, UIEntity& entity) {
   form._formCanvas = object.GetOrAddComponent<Canvas>();
   object.GetOrAddComponent<GraphicRaycaster>();
   form._formCanvas->SetOverrideSorting(true);
-  form._formCanvas->SetSortingLayer(SortingLayerNamed(Utilitys::UISortingLayer));
+  form._formCanvas->sortingLayer = SortingLayerNamed(Utilitys::UISortingLayer);
   object.SetLayer(SceneObject::LayerNamed(Utilitys::UISortingLayer));
   UIEntityHandler::DoInit(entity, form.shared_from_this());
   _root->ToLayer(form._entity.Get());
