@@ -10,8 +10,9 @@ const Benchmark kWindows("windows", [] {
   game.Spawn(R"({"name": "root", "components": {"LuaUIRoot": {"_settings": {"_defaultFormInfo": {}}}},
                  "children": [{"name": "canvas", "components": {"Canvas": {}}}]})");
   game.WriteScript("WindowForm", "function onOpen() opened = true end function onClose() opened = false end");
-  game.WriteAsset("Assets/AssetsPackages/prefabs/ui/Window.prefab",
-                  R"({"name": "w", "components": {"Image": {}}, "children": [{"name": "t", "components": {"Text": {"text": "a"}}}]})");
+  game.WriteAsset(
+      "Assets/AssetsPackages/prefabs/ui/Window.prefab",
+      R"({"name": "w", "components": {"Image": {}}, "children": [{"name": "t", "components": {"Text": {"text": "a"}}}]})");
   const auto heapAfter = [&](int cycles) {
     for (int i = 0; i < cycles; ++i) {
       UIHelper::Open("Window");

@@ -18,7 +18,8 @@ class PointerEvents : public Behaviour,
                       public IPointerExitHandler,
                       public IPointerUpHandler {
  public:
-  static constexpr std::array kFunctionNames{"onPointerClick", "onPointerDown", "onPointerEnter", "onPointerExit", "onPointerUp"};
+  static constexpr std::array kFunctionNames{"onPointerClick", "onPointerDown", "onPointerEnter", "onPointerExit",
+                                             "onPointerUp"};
 
   void OnPointerClick(PointerEventData& data) final { Forward(0, data); }
   void OnPointerDown(PointerEventData& data) final { Forward(1, data); }
@@ -107,13 +108,16 @@ class OwnedForwarder : public Events, public ILuaInitHandler {
   std::array<Function, Events::kFunctionNames.size()> _functions;
 };
 
+template <class Forwarder, size_t event>
+struct FunctionName {
+  static const std::string& Get(Forwarder& self) { return self.functionNames[event]; }
+  static void Set(Forwarder& self, std::string name) { self.functionNames[event] = std::move(name); }
+};
+
 // Describes an `OwnedForwarder`'s function names.
 template <class Forwarder, size_t event = 0>
 void DescribeFunctionNames(Type<Forwarder> type) {
-  struct Name {
-    static const std::string& Get(Forwarder& self) { return self.functionNames[event]; }
-    static void Set(Forwarder& self, std::string name) { self.functionNames[event] = std::move(name); }
-  };
+  using Name = FunctionName<Forwarder, event>;
   type.template Field<&Name::Get, &Name::Set>(Forwarder::kFunctionNames[event]);
   if constexpr (event + 1 < Forwarder::kFunctionNames.size()) DescribeFunctionNames<Forwarder, event + 1>(type);
 }

@@ -1,9 +1,9 @@
 #include "lua/components/lua_behaviour.h"
 #include "lua/components/lua_call_function.h"
 #include "lua/components/lua_execute_command.h"
-#include "lua/components/lua_pointer_forwarders.h"
 #include "lua/components/lua_field_list_behaviour.h"
 #include "lua/components/lua_frame_forwarders.h"
+#include "lua/components/lua_pointer_forwarders.h"
 #include "platform/reflect/type.h"
 
 namespace quorlen {
@@ -34,7 +34,8 @@ void DescribePointerForwarders(Types& types) {
       .Field<&LuaBehaviourMouseClickHandler::_lua>("_lua");
   types.Add<LuaBehaviourMouseDragHandler, DragEvents>("Framework.UI.LuaBehaviourMouseDragHandler")
       .Field<&LuaBehaviourMouseDragHandler::_lua>("_lua");
-  DescribeFunctionNames(types.Add<LuaMousePointClickHandler, PointerEvents, ILuaInitHandler>("UI.LuaMousePointClickHandler"));
+  DescribeFunctionNames(
+      types.Add<LuaMousePointClickHandler, PointerEvents, ILuaInitHandler>("UI.LuaMousePointClickHandler"));
   DescribeFunctionNames(types.Add<LuaMouseDragHandler, DragEvents, ILuaInitHandler>("UI.LuaMouseDragHandler"));
 }
 
@@ -43,7 +44,8 @@ void DescribeTriggers(Types& types) {
       .Field<&BaseLuaCallFunction::_functionName>("_functionName")
       .Field<&BaseLuaCallFunction::_functionParm>("_functionParm")
       .Method<&BaseLuaCallFunction::Call>("Call");
-  types.Add<LuaCallFunction, BaseLuaCallFunction>("LuaCallFunction").Field<&LuaCallFunction::_luaBehaviour>("_luaBehaviour");
+  types.Add<LuaCallFunction, BaseLuaCallFunction>("LuaCallFunction")
+      .Field<&LuaCallFunction::_luaBehaviour>("_luaBehaviour");
   types.Add<GetLuaCallFunction, BaseLuaCallFunction, ILuaInitHandler>("GetLuaCallFunction");
   types.Add<ButtonLuaEventTrigger, LuaCallFunction>("ButtonLuaEventTrigger");
   types.Add<ButtonGetLuaEventTrigger, GetLuaCallFunction>("ButtonGetLuaEventTrigger");

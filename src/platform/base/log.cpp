@@ -29,7 +29,8 @@ void Announce(const LogMessage& message) {
 
 void Log::Exception(const std::exception& error, std::string_view subject) {
   const auto* scriptError = dynamic_cast<const ScriptError*>(&error);
-  Write(LogType::Exception, fmt::format("{}{}{}", subject, subject.empty() ? "" : ": ", error.what()), scriptError ? scriptError->Trace() : std::string());
+  Write(LogType::Exception, fmt::format("{}{}{}", subject, subject.empty() ? "" : ": ", error.what()),
+        scriptError ? scriptError->Trace() : std::string());
 }
 
 void Log::Write(LogType type, std::string text, std::string stackTrace) {

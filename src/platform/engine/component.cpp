@@ -15,7 +15,8 @@ void Component::Attach() {
 }
 
 void Component::ThrowLacking(const std::type_info& type) const {
-  throw MissingArgumentError(fmt::format("the {} on \"{}\" needs a {} beside it", TypeName(typeid(*this)), Name(), TypeName(type)));
+  throw MissingArgumentError(
+      fmt::format("the {} on \"{}\" needs a {} beside it", TypeName(typeid(*this)), Name(), TypeName(type)));
 }
 
 void Component::DestroyImmediate() {

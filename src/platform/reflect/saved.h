@@ -68,7 +68,8 @@ template <class T>
 concept Plain = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> || MathValue<T>;
 
 template <class T>
-concept FixedList = std::is_same_v<T, std::array<typename T::value_type, std::tuple_size<T>::value>> && Plain<typename T::value_type>;
+concept FixedList =
+    std::is_same_v<T, std::array<typename T::value_type, std::tuple_size<T>::value>> && Plain<typename T::value_type>;
 
 // Anything else is a described record, read from a JSON object.
 template <class T>

@@ -94,8 +94,12 @@ void DescribeForms(Types& types) {
   types.Add<UIFormInfoAsset, Asset, IUIFormInfo>("UI.UIFormInfoAsset");
 
   using Form = UIFormState;
-  types.AddEnum<Form>("UI.UIFormState", {{"Unknown", Form::Unknown}, {"FormInfoLoading", Form::FormInfoLoading},
-    {"EntityLoading", Form::EntityLoading}, {"Open", Form::Open}, {"Freez", Form::Freez}, {"Close", Form::Close}});
+  types.AddEnum<Form>("UI.UIFormState", {{"Unknown", Form::Unknown},
+                                         {"FormInfoLoading", Form::FormInfoLoading},
+                                         {"EntityLoading", Form::EntityLoading},
+                                         {"Open", Form::Open},
+                                         {"Freez", Form::Freez},
+                                         {"Close", Form::Close}});
   types.Add<IUIForm>("UI.IUIForm")
       .Property<&IUIForm::Name>("Name")
       .Property<&IUIForm::Info>("Info")
@@ -121,19 +125,23 @@ void DescribeForms(Types& types) {
       .Method<&UIFormExtension::ToTop>("ToTop");
 
   using Entity = UIEntityState;
-  types.AddEnum<Entity>("UI.UIEntityState", {{"Unknown", Entity::Unknown}, {"Showed", Entity::Showed},
-    {"Freezed", Entity::Freezed}, {"Hided", Entity::Hided}});
+  types.AddEnum<Entity>("UI.UIEntityState", {{"Unknown", Entity::Unknown},
+                                             {"Showed", Entity::Showed},
+                                             {"Freezed", Entity::Freezed},
+                                             {"Hided", Entity::Hided}});
   const auto describeOperations = [](auto type) {
-    type.template Method<&OfEntity<UIEntityExtension::Open>>("Open").template Method<&OfEntity<UIEntityExtension::Close>>("Close");
-    type.template Method<&OfEntity<UIEntityExtension::Refresh>>("Refresh").template Method<&OfEntity<UIEntityExtension::Freez>>("Freez");
+    type.template Method<&OfEntity<UIEntityExtension::Open>>("Open")
+        .template Method<&OfEntity<UIEntityExtension::Close>>("Close");
+    type.template Method<&OfEntity<UIEntityExtension::Refresh>>("Refresh")
+        .template Method<&OfEntity<UIEntityExtension::Freez>>("Freez");
   };
   describeOperations(types.Add<UIEntityExtension>("UI.UIEntityExtension"));
   describeOperations(types.Add<UIEntity, UIContainer>("UI.UIEntity")
-      .Property<&UIEntity::State>("State")
-      .Property<&UIEntity::Form>("Form")
-      .Property<&UIEntity::FormInfo>("FormInfo")
-      .Property<&UIEntity::UnloadScore>("UnloadScore")
-      .Method<&UIEntity::HandleUnload>("HandleUnload"));
+                         .Property<&UIEntity::State>("State")
+                         .Property<&UIEntity::Form>("Form")
+                         .Property<&UIEntity::FormInfo>("FormInfo")
+                         .Property<&UIEntity::UnloadScore>("UnloadScore")
+                         .Method<&UIEntity::HandleUnload>("HandleUnload"));
 }
 
 const TypeModule kTypes([](Types& types) {

@@ -17,7 +17,8 @@ Routine Animate(Ref<UIElement> element, std::vector<Ref<Handler>> handlers, Rout
   } running;
   Utilitys::ForAction(handlers, [&](Handler& handler) {
     if (!element) return;
-    if (Routine routine = (handler.*animation)(*element)) running.routines.push_back(Utilitys::StartCoroutine(std::move(routine)));
+    if (Routine routine = (handler.*animation)(*element))
+      running.routines.push_back(Utilitys::StartCoroutine(std::move(routine)));
   });
   if (!handlers.empty()) co_await NextFrame();
   co_await Utilitys::ForWaitCoroutines(running.routines);

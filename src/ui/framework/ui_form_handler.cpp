@@ -33,7 +33,8 @@ void UIFormHandler::Open(UIForm& form) {
 void UIFormHandler::LoadEntity(UIForm& form, Action callback) {
   if (std::exchange(form._state, EntityLoading) == EntityLoading) return;
   if (!form._info) return LoadFormInfo(form, [this, &form, callback] { LoadEntity(form, callback); });
-  const OnLoadUIEntityCallback arrived = [self = weak_from_this(), loading = form.shared_from_this(), callback](UIEntity& entity) {
+  const OnLoadUIEntityCallback arrived = [self = weak_from_this(), loading = form.shared_from_this(),
+                                          callback](UIEntity& entity) {
     const auto handler = self.lock();
     if (!handler || handler->_loadEntityActions.erase(loading.get()) == 0) return entity.Owner().DestroyImmediate();
     if (handler->TakeEntity(*loading, entity)) callback();
@@ -44,7 +45,8 @@ void UIFormHandler::LoadEntity(UIForm& form, Action callback) {
 
 void UIFormHandler::LoadFormInfo(UIForm& form, Action callback) {
   if (std::exchange(form._state, FormInfoLoading) == FormInfoLoading) return;
-  const OnLoadUIFormInfoCallback arrived = [self = weak_from_this(), loading = form.shared_from_this(), callback](Ref<IUIFormInfo> info) {
+  const OnLoadUIFormInfoCallback arrived = [self = weak_from_this(), loading = form.shared_from_this(),
+                                            callback](Ref<IUIFormInfo> info) {
     // Of two requests, only the first answer counts: the second would load a second entity.
     const auto handler = self.lock();
     if (!handler || handler->_loadFormInfoActions.erase(loading.get()) == 0) return;

@@ -27,7 +27,8 @@ void UIRoot::Created() {
   _mainCanvas = Owner().GetComponentInChildren<Canvas>();
   _uiEventSystem = Owner().GetComponentInChildren<EventSystem>();
   if (!_settings || !_mainCanvas) {
-    throw MissingArgumentError(fmt::format("the UI root \"{}\" needs its settings, and a canvas on or below it", Name()));
+    throw MissingArgumentError(
+        fmt::format("the UI root \"{}\" needs its settings, and a canvas on or below it", Name()));
   }
   Owner().KeepAcrossScenes();
   for (const std::string& name : _settings->UILayerNames()) AddLayer(name);
@@ -59,7 +60,8 @@ void UIRoot::ToLayer(UIEntity* entity) {
 }
 
 void UIRoot::CloseEntity(UIEntity* entity) {
-  if (entity && !entity->FormInfo()->DontDestroy() && entity->UnloadScore() < kKeptScore) _closeEntitys.emplace_back(entity);
+  if (entity && !entity->FormInfo()->DontDestroy() && entity->UnloadScore() < kKeptScore)
+    _closeEntitys.emplace_back(entity);
 }
 
 Routine UIRoot::Sweep() {

@@ -16,7 +16,8 @@ void CoroutineController::Created() {
 }
 
 RoutineHandle Utilitys::StartCoroutine(Routine routine) {
-  if (!_coroutineController) _coroutineController = SceneObject::Create("[Coroutine]")->AddComponent<CoroutineController>();
+  if (!_coroutineController)
+    _coroutineController = SceneObject::Create("[Coroutine]")->AddComponent<CoroutineController>();
   return _coroutineController->StartRoutine(std::move(routine));
 }
 

@@ -7,12 +7,13 @@ namespace quorlen {
 std::string BindFieldData::SourceType() const { return Source ? TypeName(typeid(*Source)) : ""; }
 
 std::string BindFieldData::InstanceID() const {
-  return fmt::format("{}_{}_{}_{}_{}", _id, Source ? Source->InstanceId() : 0, SourceFieldType, SourceFieldName, TargetFieldName);
+  return fmt::format("{}_{}_{}_{}_{}", _id, Source ? Source->InstanceId() : 0, SourceFieldType, SourceFieldName,
+                     TargetFieldName);
 }
 
 std::string BindFieldData::ToString() const {
-  return fmt::format("{}.{}.{}.{}.{}.{}.{}", _id, Value(Source).ToString(), SourceType(), SourceFieldType, SourceFieldName,
-                     TargetFieldName, InstanceID());
+  return fmt::format("{}.{}.{}.{}.{}.{}.{}", _id, Value(Source).ToString(), SourceType(), SourceFieldType,
+                     SourceFieldName, TargetFieldName, InstanceID());
 }
 
 void BindingHelper::ReadFunctions() {

@@ -20,7 +20,9 @@ void LuaUIRoot::Created() {
   UIHelper::Init(*this);
 }
 
-std::shared_ptr<UIForm> LuaUIRoot::DoCreateUIForm(const std::string& uiName) { return std::make_shared<LuaUIForm>(uiName); }
+std::shared_ptr<UIForm> LuaUIRoot::DoCreateUIForm(const std::string& uiName) {
+  return std::make_shared<LuaUIForm>(uiName);
+}
 
 void LuaUIRoot::DoLoadUIEntity(IUIForm& form, OnLoadUIEntityCallback callback) {
   const auto instantiate = [name = form.Name(), callback](Ref<SceneObject> original) {

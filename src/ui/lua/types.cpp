@@ -7,11 +7,13 @@
 namespace quorlen {
 
 void DataBinding::Describe(Type<DataBinding>& type) {
-  type.Field<&DataBinding::_binds>("_binds").Method<&DataBinding::OnInit>("OnInit").Method<&DataBinding::OnUninit>("OnUninit");
+  type.Field<&DataBinding::_binds>("_binds").Method<&DataBinding::OnInit>("OnInit").Method<&DataBinding::OnUninit>(
+      "OnUninit");
 }
 
 void ItemDataBinding::Describe(Type<ItemDataBinding>& type) {
-  type.Field<&ItemDataBinding::_rootName>("_rootName").Property<&ItemDataBinding::Index, &ItemDataBinding::SetIndex>("Index");
+  type.Field<&ItemDataBinding::_rootName>("_rootName")
+      .Property<&ItemDataBinding::Index, &ItemDataBinding::SetIndex>("Index");
 }
 
 namespace {
@@ -37,7 +39,9 @@ const TypeModule kTypes([](Types& types) {
       .Property<&BindFieldData::SourceType>("SourceType")
       .Property<&BindFieldData::InstanceID>("InstanceID")
       .Method<&BindFieldData::ToString>("ToString");
-  types.Add<BindingHelper>("UI.BindingHelper").Method<&BindingHelper::Bind>("Bind").Method<&BindingHelper::Unbind>("Unbind");
+  types.Add<BindingHelper>("UI.BindingHelper")
+      .Method<&BindingHelper::Bind>("Bind")
+      .Method<&BindingHelper::Unbind>("Unbind");
   types.Add<DataBinding, Behaviour>("UI.DataBinding");
   types.Add<ItemDataBinding, DataBinding>("UI.ItemDataBinding");
 });

@@ -9,7 +9,8 @@ namespace {
 class Localization : public GameTest {
  protected:
   void SetUp() override {
-    WriteResource("LanguagePacket.asset", R"({"type": "LocalizationAsset", "ArrayLanguage": [{"langauage": ["是", "packaged"]}]})");
+    WriteResource("LanguagePacket.asset",
+                  R"({"type": "LocalizationAsset", "ArrayLanguage": [{"langauage": ["是", "packaged"]}]})");
     WriteResource("UTMCafeta_0.font", "{}");
     WriteAsset(AppConst::LanguagePacketPath, R"({"type": "LocalizationAsset", "ArrayLanguage": [
       {"langauage": []}, {"langauage": ["是", "có"]}, {"langauage": ["是", "second", "예"]}]})");
@@ -23,7 +24,8 @@ TEST_F(Localization, TextsComeFromTheCountrysColumn) {
     int country;
     bool isFirst;
     const char* text;
-  } cases[] = {{1, true, "packaged"}, {0, false, " 是 "}, {1, false, "có"}, {2, false, "예"}, {7, false, "是"}, {-1, false, "是"}};
+  } cases[] = {{1, true, "packaged"}, {0, false, " 是 "}, {1, false, "có"},
+               {2, false, "예"},      {7, false, "是"},   {-1, false, "是"}};
   for (const auto& c : cases) {
     AppConst::Country = c.country;
     _manager.Set("是", "lost");
@@ -37,7 +39,8 @@ TEST_F(Localization, ATagSwapsFontAndTextAndADamagedFontFallsBack) {
   AppConst::Country = 1;
   _manager.Init(false);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("UTMCafeta_0.ttf")));
-  const Ref<Text> text = Spawn(R"({"name": "a", "components": {"LocalizationTag": {}, "Text": {"text": "是"}}})")->GetComponent<Text>();
+  const Ref<Text> text =
+      Spawn(R"({"name": "a", "components": {"LocalizationTag": {}, "Text": {"text": "是"}}})")->GetComponent<Text>();
   EXPECT_EQ(text->GetText(), "có");
   EXPECT_EQ(text->GetFont()->Name(), "UTMCafeta_0");
   EXPECT_TRUE(text->BestFit());

@@ -17,7 +17,8 @@ class Forwarders : public GameTest {
       function toggled(list) print(#list .. " " .. list[0].name .. " " .. tostring(list[1])) end
       function _G.executeCommand(command, parameter) print(command .. " " .. (parameter.name or parameter)) end)");
     _object = Spawn(fmt::format(R"({{"name": "a", "components": {{{}}},
-      "children": [{{"name": "script", "components": {{"LuaBehaviour": {{"_script": "listener"}}}}}}]}})", components));
+      "children": [{{"name": "script", "components": {{"LuaBehaviour": {{"_script": "listener"}}}}}}]}})",
+                                components));
     _object->SetName("a");
     LuaService::Set("object", _object);
     Lua(R"(handler = object:GetComponent(Client.ILuaInitHandler)
@@ -43,11 +44,13 @@ TEST_F(Forwarders, CallTheirFunctionsUntilTheyAreReleased) {
       {R"("LuaBehaviourMouseDragHandler": {"_lua": "script"})", {"onMouseDragStart -1", "onMouseDragEnd -1"}},
       {R"("LuaMousePointClickHandler": {"onPointerUp": "other"})", {"other -1", "onPointerClick -1"}},
       {R"("LuaMouseDragHandler": {"onMouseDrag": "other"})", {"onMouseDragStart -1", "other -1", "onMouseDragEnd -1"}},
-      {R"("Button": {}, "ButtonLuaEventTrigger": {"_luaBehaviour": "script", "_functionName": "clicked", "_functionParm": "x"})", {"script x"}},
+      {R"("Button": {}, "ButtonLuaEventTrigger": {"_luaBehaviour": "script", "_functionName": "clicked", "_functionParm": "x"})",
+       {"script x"}},
       {R"("Button": {}, "ButtonGetLuaEventTrigger": {"_functionName": "clicked", "_functionParm": "y"})", {"script y"}},
       {R"("Toggle": {}, "LuaToggleEventTrigger": {"_lua": "script", "_functionName": "toggled"})", {"2 a true"}},
       {R"("Button": {}, "ButtonLuaExecuteCommand": {"_commandName": "buy"})", {"buy script"}},
-      {R"("Button": {}, "ButtonLuaExecuteCommand": {"_commandName": "buy", "_useCustom": true, "_customParm": "z"})", {"buy z"}}};
+      {R"("Button": {}, "ButtonLuaExecuteCommand": {"_commandName": "buy", "_useCustom": true, "_customParm": "z"})",
+       {"buy z"}}};
   for (const auto& [components, lines] : cases) {
     SCOPED_TRACE(components);
     Make(components);

@@ -34,8 +34,8 @@ TEST_F(Elements, ArePlacedAgainstANamedSibling) {
     int from;
     const char* relative;
     int sibling, to;
-  } cases[] = {{5, "3", 0, 3}, {1, "3", 0, 2},  {5, "3", 1, 4},   {1, "3", 1, 3},   {5, "3", -1, 2}, {5, "3", -9, 0},
-               {1, "", 2, 2},  {1, "", -1, 6}, {1, "none", 0, 6}, {1, "0", 0, 6}};
+  } cases[] = {{5, "3", 0, 3},  {1, "3", 0, 2}, {5, "3", 1, 4}, {1, "3", 1, 3},    {5, "3", -1, 2},
+               {5, "3", -9, 0}, {1, "", 2, 2},  {1, "", -1, 6}, {1, "none", 0, 6}, {1, "0", 0, 6}};
   for (const auto& c : cases) {
     SCOPED_TRACE(fmt::format("from {} to '{}' {:+}", c.from, c.relative, c.sibling));
     const Ref<UIContainer> top = SceneObject::Create()->AddComponent<UIContainer>();

@@ -29,12 +29,14 @@ class Windows : public GameTest {
 
   void MakeRoot(std::string_view settings) {
     Spawn(fmt::format(R"({{"name": "root", "components": {{"LuaUIRoot": {{"_settings": {}}}}},
-                           "children": [{{"name": "canvas", "components": {{"Canvas": {{}}}}}}]}})", settings));
+                           "children": [{{"name": "canvas", "components": {{"Canvas": {{}}}}}}]}})",
+                      settings));
     Lua("UI = Client.UIHelper");
   }
 
   // The window "test.<name>". Without `info` it has no descriptor of its own.
-  void Write(std::string_view name, std::string_view module = "", std::string_view info = "", std::string_view body = R"("tag": "")") {
+  void Write(std::string_view name, std::string_view module = "", std::string_view info = "",
+             std::string_view body = R"("tag": "")") {
     const std::string path = fmt::format("Assets/AssetsPackages/prefabs/ui/test/{}", name);
     WriteScript(fmt::format("test.{}Form", name), module);
     WriteAsset(path + ".prefab", fmt::format(R"({{"name": "window", {}}})", body));
@@ -59,7 +61,8 @@ TEST_F(Windows, AModuleFollowsItsWindowThroughAnUnload) {
   const auto form = Open("A");
   EXPECT_EQ(Open("A"), form);
   EXPECT_EQ(form->Entity()->GetTransform().Parent()->Name(), "[SYSTEM]");
-  Lua("local form = UI.Find('test.A') form:Freez() assert(form.State == 4) form.Entity:Close() form:Refresh() UI.Close('other')");
+  Lua("local form = UI.Find('test.A') form:Freez() assert(form.State == 4) form.Entity:Close() form:Refresh() "
+      "UI.Close('other')");
   EXPECT_THAT(TakeLines(), ElementsAre("module", "onInit", "onOpen", "onRefresh", "onFreez", "onClose"));
   EXPECT_FALSE(UIHelper::Find("other"));
 
@@ -119,9 +122,10 @@ TEST_F(Windows, AnyOrderOfCallsEndsInTheLastStateAskedFor) {
 }
 
 TEST_F(Windows, AModuleMayCloseOrOpenItsOwnWindow) {
-  const std::pair<const char*, bool> cases[] = {{"function onOpen() form:Close() end", false},
-                                                {"function onRefresh() form:Close() end function onClose() onRefresh = nil form:Open() end", true},
-                                                {"Client.UIHelper.Open(name)", true}};
+  const std::pair<const char*, bool> cases[] = {
+      {"function onOpen() form:Close() end", false},
+      {"function onRefresh() form:Close() end function onClose() onRefresh = nil form:Open() end", true},
+      {"Client.UIHelper.Open(name)", true}};
   for (int number = 0; const auto& [module, shown] : cases) {
     Write(std::to_string(++number), module);
     EXPECT_EQ(Open(std::to_string(number))->Entity()->Owner().IsActiveSelf(), shown) << module;
@@ -170,7 +174,8 @@ TEST_F(Windows, TheSweepSparesSomeAndSpreadsTheRestOverFrames) {
 
 TEST_F(Windows, TheCloseQueueMayShrinkWhileAPassIsPaused) {
   for (int i = 0; i < 7; ++i) {
-    Write(std::to_string(i), "function onDestroy() for i = 0, 3 do UI.Root:ToLayer(UI.Find('test.' .. i).Entity) end end");
+    Write(std::to_string(i),
+          "function onDestroy() for i = 0, 3 do UI.Root:ToLayer(UI.Find('test.' .. i).Entity) end end");
     Open(std::to_string(i))->Close();
   }
   Frames(50, 1);
@@ -191,12 +196,14 @@ TEST_F(Windows, BindingsAreBoundOnceEachAndFollowTheirIndex) {
       table.sort(names)
       return table.concat(names, " ")
     end)");
-  Write("A", "", "", R"("components": {"DataBinding": {"_binds": [{"Source": "row#Transform", "TargetFieldName": "title"}]}},
+  Write("A", "", "",
+        R"("components": {"DataBinding": {"_binds": [{"Source": "row#Transform", "TargetFieldName": "title"}]}},
     "children": [{"name": "row", "components": {"UIElement": {}, "ItemDataBinding": {"_rootName": "rows",
                   "_binds": [{"Source": ".#Transform", "TargetFieldName": "name"}]}}}])");
   const auto form = Open("A");
   EXPECT_EQ(LuaText("return targets()"), "rows.0.name title");
-  EXPECT_EQ(LuaText("UI.Find('test.A').Entity.row:GetComponent(Client.ItemDataBinding).Index = 5 return targets()"), "rows.5.name title");
+  EXPECT_EQ(LuaText("UI.Find('test.A').Entity.row:GetComponent(Client.ItemDataBinding).Index = 5 return targets()"),
+            "rows.5.name title");
   form->Close();
   Frames(30, 1);
   EXPECT_EQ(LuaText("return targets()"), "");
