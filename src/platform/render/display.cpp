@@ -2,9 +2,12 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -36,7 +39,20 @@ bool TryOpen(const char* driver) {
   return context != nullptr;
 }
 
+// Graphics drivers hold memory for the life of the process. Unloading them would orphan it, and a leak checker could
+// not tell that from our own leaks.
+void KeepLibrariesLoaded() {
+  std::vector<std::string> paths;
+  const auto list = [](dl_phdr_info* library, size_t, void* found) {
+    static_cast<std::vector<std::string>*>(found)->emplace_back(library->dlpi_name);
+    return 0;
+  };
+  dl_iterate_phdr(list, &paths);
+  for (const std::string& path : paths) dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 void Close() {
+  KeepLibrariesLoaded();
   SDL_GL_DeleteContext(std::exchange(context, nullptr));
   SDL_DestroyWindow(std::exchange(window, nullptr));
   SDL_VideoQuit();
@@ -125,6 +141,7 @@ void Present() {
 void Display::Open(bool offscreen) {
   if (IsOpen()) throw InvalidOperationError("the display is open already");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!offscreen && (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"))) {
     onDesktop = TryOpen(nullptr) && std::string_view(SDL_GetCurrentVideoDriver()) != "offscreen";
