@@ -27,6 +27,7 @@ bool OverrideSettings(const Options& options) {
 
 void Launch(const Options& options) {
   if (!OverrideSettings(options)) return Application::ForceQuit(Options::kBadUsageStatus);
+  Display::SetTitle(PacketLoadSetting::Packaged().WindowTitle);
   if (!options.headless) Display::Open();
   AppStartup::scriptFile = options.script;
   PacketLoadSetting::Packaged().Apply();

@@ -33,6 +33,7 @@ class PacketLoadSetting : public Asset {
   bool OpenGM = false;
 
   // Channels. Relative paths start at the folder of the built-in files.
+  std::string WindowTitle{AppConst::GameDefineName};
   std::string JavaHome = "/usr/lib/jvm/default-java";
   std::string JavaClassPath = "java";  // folders and archives, joined by ":"
   int UCGameId = 0;

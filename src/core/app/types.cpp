@@ -110,6 +110,7 @@ const TypeModule kTypes([](Types& types) {
       .Field<&Setting::ZapOutPath>("ZapOutPath")
       .Field<&Setting::Version>("Version")
       .Field<&Setting::OpenGM>("OpenGM")
+      .Field<&Setting::WindowTitle>("WindowTitle")
       .Field<&Setting::JavaHome>("JavaHome")
       .Field<&Setting::JavaClassPath>("JavaClassPath")
       .Field<&Setting::UCGameId>("UCGameId")

@@ -15,6 +15,9 @@
 #include "platform/render/gpu.h"
 #include "platform/render/screen.h"
 
+// Last, because it brings X11's macros with it.
+#include <SDL_syswm.h>
+
 namespace quorlen {
 namespace {
 
@@ -169,6 +172,18 @@ const std::string& Display::Title() { return title; }
 void Display::SetTitle(std::string text) {
   title = std::move(text);
   if (window) SDL_SetWindowTitle(window, title.c_str());
+}
+
+int64_t Display::WindowHandle() {
+  if (!window) return 0;
+  SDL_SysWMinfo system{};
+  SDL_VERSION(&system.version);
+  const bool onX11 = SDL_GetWindowWMInfo(window, &system) && system.subsystem == SDL_SYSWM_X11;
+  return onX11 ? static_cast<int64_t>(system.info.x11.window) : SDL_GetWindowID(window);
+}
+
+bool Display::ShowMessage(const std::string& caption, const std::string& text) {
+  return onDesktop && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window) == 0;
 }
 
 Bitmap Display::Capture() {

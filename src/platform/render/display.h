@@ -16,6 +16,10 @@ class Display {
 
   static const std::string& Title();
   static void SetTitle(std::string title);
+  // The window's id on the X server, or else a number of the program's own. 0 without a display.
+  static int64_t WindowHandle();
+  // Waits until the player has closed the box. False when there is no desktop to show it on.
+  static bool ShowMessage(const std::string& caption, const std::string& text);
 
   // The frame drawn last, opaque. Black without a display.
   static Bitmap Capture();

@@ -27,6 +27,10 @@ void AddFamily(Types& types, auto describe) {
   (std::make_index_sequence<std::tuple_size_v<std::decay_t<decltype(channels)>>>());
 }
 
+inline std::string ShortName(std::string_view fullName) {
+  return std::string(fullName.substr(fullName.rfind('.') + 1));
+}
+
 using NamedTexts = std::vector<std::pair<std::string_view, std::string_view>>;
 
 // Adds a class of constants to the namespace of the adapter with that full name.

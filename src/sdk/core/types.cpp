@@ -35,8 +35,10 @@ namespace {
 void Set(SDKArgs& args, const std::string& key, StoredValue stored) { args.Set(key, std::move(stored.value)); }
 void Add(SDKArgs& args, const std::string& key, StoredValue stored) { args.Add(key, std::move(stored.value)); }
 
-// The type asked for is that of `def`.
-Value GetOr(const SDKArgs& args, const std::optional<std::string>& key, const Value& def) {
+// With a default it never raises, and the type asked for is the default's.
+Value Get(const SDKArgs& args, const std::optional<std::string>& key, const Varargs& rest) {
+  if (rest.values.empty() && !key) throw MissingArgumentError("the key is missing");
+  const Value def = rest.values.empty() ? Value() : rest.values.front();
   if (!key || !args.ContainsKey(*key)) return def;
   const Value value = args.Get(*key);
   if (value.IsNil()) return def.If<bool>() || def.IfNumber() ? def : value;
@@ -61,8 +63,7 @@ void DescribeRecords(Types& types) {
       .Constructor<>()
       .Indexer<get, &Set>()
       .Method<&Set>("Set")
-      .Method<get>("Get")
-      .Method<&GetOr>("Get")
+      .Method<&Get>("Get")
       .Method<&Add>("Add")
       .Method<&SDKArgs::Remove>("Remove")
       .Method<&SDKArgs::Clear>("Clear")

@@ -1,0 +1,93 @@
+#include "sdk/pc/launcher_adapter.h"
+
+#include "platform/base/text.h"
+#include "sdk/pc/command_line.h"
+#include "sdk/pc/rqgame_helper.h"
+
+namespace quorlen {
+namespace {
+
+constexpr std::array<LauncherChannel, 2> kChannels{{
+    {.name = "SDK.TaviroPcGame.TaviroPcGameSDK",
+     .init = "初始化------------  ",
+     .login = "uid===================   ",
+     .logout = "退出游戏",
+     .pay = "支付参数-----------   ",
+     .check = "检测实名认证----------   ",
+     .checkFailed = "检测实名认证-未通过---------   ",
+     .destroyed = "-----------结束了-----------------"},
+    {.name = "SDK.TaviroPcHFGame.TaviroPcHFGameSDK",
+     .init = "初始化------TaviroPcHF------  ",
+     .login = "uid==========TaviroPcHF=========   ",
+     .logout = "TaviroPcHF退出游戏",
+     .pay = "支付参数----TaviroPcHF-------   ",
+     .check = "检测实名认证----TaviroPcHF------   ",
+     .checkFailed = "检测实名认证-未通过---TaviroPcHF------   ",
+     .destroyed = "-----------结束了---TaviroPcHF--------------"},
+}};
+
+// An argument that carries the user id may carry a key too, and then so does the id that is taken from it.
+std::string Loggable(const std::optional<std::string>& text) {
+  return text ? text->substr(0, std::min(text->find("auth_key:"), text->find("sid:"))) : std::string();
+}
+
+}  // namespace
+
+const std::array<LauncherChannel, 2>& LauncherAdapter::Channels() { return kChannels; }
+
+void LauncherAdapter::DoInit() {
+  CommandLine = WholeCommandLine();
+  const int code = RQGAMEHelper::RQIsparameter(CommandLine != "");
+  Log::Error("{}{}", _channel.init, code);
+  if (code == 0) ReportInitialised("InitSDK");
+}
+
+void LauncherAdapter::DoLogin() {
+  CommandLineArgs = Application::Arguments();
+  if (!AnnounceCommandLine(CommandLine != "")) return;
+  for (const std::string& argument : Application::Arguments()) ParseArgument(argument);
+  if (uid.value_or("").empty() || auth_key.value_or("").empty()) {
+    return Log::Info("未检查到uid和sid  --- 请检查游戏是否配置了");
+  }
+  Log::Info("{}{}", _channel.login, Loggable(uid));
+  ForAllCallback("Login", {{"result", true}, {"uid", uid}, {"auth_key", auth_key}});
+}
+
+void LauncherAdapter::ParseArgument(const std::string& argument) {
+  const auto take = [&](std::string_view mark, std::optional<std::string>& field) {
+    if (Mentions(argument, mark)) field = ReplaceAll(argument, mark, "");
+    return Mentions(argument, mark);
+  };
+  take("auth_key:", auth_key);
+  if (take("uid:", uid)) Log::Info("{}=====  解析到uid-----{}", Loggable(argument), Loggable(uid));
+  take("sid:", sid);
+  take("extraInfo:", extraInfo);
+}
+
+void LauncherAdapter::DoLogout() {
+  Log::Info("{}", _channel.logout);
+  RQGAMEHelper::RqcallbackGame();
+}
+
+void LauncherAdapter::DoPay(const SDKParams& args) {
+  const std::optional<std::string> payment = args.Text("payment");
+  Log::Info("{}{}", _channel.pay, payment.value_or(""));
+  RQGAMEHelper::RqPay(payment);
+}
+
+int LauncherAdapter::GameUserAuthentic() {
+  Log::Info("{}{}", _channel.check, Loggable(uid));
+  const int code = RQGAMEHelper::RqUserAuthentic(Win32API::GetProcessWnd(), uid);
+  if (code == 0 || code == 3) {
+    Log::Info("{}{}", _channel.checkFailed, code);
+    DoLogout();
+  }
+  return code;
+}
+
+void LauncherAdapter::Destroyed() {
+  Log::Info("{}", _channel.destroyed);
+  DoLogout();
+}
+
+}  // namespace quorlen
