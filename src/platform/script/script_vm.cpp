@@ -51,13 +51,13 @@ int SearchLoader(lua_State* L) {
 void CheckInterrupt(lua_State* L, lua_Debug*) {
   if (!VmState::Of(L).interrupted || MainThread::IsCurrent()) return;
   // At every instruction from now on, so that catching the error gets a script nowhere.
-  lua_sethook(L, CheckInterrupt, LUA_MASKCOUNT, 1);
+  for (lua_State* thread : {L, VmState::Of(L).L}) lua_sethook(thread, CheckInterrupt, LUA_MASKCOUNT, 1);
   luaL_error(L, "the script was interrupted");
 }
 
 // The hook is there from the start: no other thread could safely set it later, or find the running coroutine.
 void MakeInterruptible(lua_State* L) {
-  constexpr int kInstructionsPerCheck = 10000;
+  constexpr int kInstructionsPerCheck = 1000;
   lua_sethook(L, CheckInterrupt, LUA_MASKCOUNT, kInstructionsPerCheck);
   LoadSource(L, "debug.sethook = nil", "interruption");
   lua_call(L, 0, 0);
