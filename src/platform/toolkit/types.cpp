@@ -3,6 +3,7 @@
 #include "platform/toolkit/canvas_group.h"
 #include "platform/toolkit/event_system.h"
 #include "platform/toolkit/image.h"
+#include "platform/toolkit/link_text.h"
 #include "platform/toolkit/mask.h"
 #include "platform/toolkit/scroll_view.h"
 #include "platform/toolkit/text.h"
@@ -143,6 +144,9 @@ void DescribeGraphics(Types& types) {
       .Field<&Text::BestFitMaxSize, &Text::SetBestFitMaxSize>("bestFitMaxSize")
       .Property<&Text::PreferredWidth>("preferredWidth")
       .Property<&Text::PreferredHeight>("preferredHeight");
+  types.Add<LinkText, Text>("Engine.LinkText")
+      .Field<&LinkText::LinkColor, &LinkText::SetLinkColor>("linkColor")
+      .Property<&LinkText::onLinkClick>("onLinkClick");
 }
 
 void DescribeLayout(Types& types) {

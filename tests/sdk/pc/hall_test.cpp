@@ -1,8 +1,6 @@
-#include <filesystem>
-
-#include "platform/base/files.h"
 #include "platform/device/programs.h"
 #include "sdk/channel_test.h"
+#include "sdk/recording_program.h"
 #include "support/process.h"
 
 namespace quorlen {
@@ -25,18 +23,6 @@ struct Hall : ChannelTest {
   }
   bool Logs(const std::string& line) {
     return RunUntil([&] { return std::ranges::count(TakeLines(), line) > 0; });
-  }
-
-  // A program that writes each of its arguments on a line of the file that `Recorded` reads.
-  std::string WriteRecorder(const std::string& name) {
-    const std::string path = scratch.Write("bin/" + name,
-                                           "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$0.tmp\"\n"
-                                           "mv \"$0.tmp\" \"$0.out\"\n");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return path;
-  }
-  std::string Recorded(const std::string& program) {
-    return RunUntil([&] { return std::filesystem::exists(program + ".out"); }) ? ReadFile(program + ".out") : "(none)";
   }
 
   const int port = FreePort();
@@ -108,17 +94,16 @@ TEST_F(Hall, InitNeedsAPortAndAnOpenId) {
 }
 
 TEST_F(Hall, ProgramsAndPagesAreStartedWithoutAShell) {
-  const std::string program = WriteRecorder("demo game"), opener = WriteRecorder("xdg-open");
-  setenv("PATH", (scratch.Path("bin") + ":/usr/bin:/bin").c_str(), 1);
+  const RecordingProgram program(*this, "demo game"), opener(*this, "xdg-open");
   SetLaunchArguments({"game", "key=SECRET; echo $(id)", "two words"});
   Start(5);
-  Lua(fmt::format("sdk:start_process('{}') fails('cannot start', sdk.start_process, sdk)", program));
-  EXPECT_EQ(Recorded(program), "key=SECRET; echo $(id)\ntwo words\n");
+  Lua(fmt::format("sdk:start_process('{}') fails('cannot start', sdk.start_process, sdk)", program.path));
+  EXPECT_EQ(program.TakeArguments(), "key=SECRET; echo $(id)\ntwo words\n");
 
   OpenUrl("--manual=x:y");
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("not an address")));
   Lua("sdk:big_player_privilege(0) sdk:big_player_privilege(7) sdk:big_player_privilege(3)");
-  EXPECT_EQ(Recorded(opener),
+  EXPECT_EQ(opener.TakeArguments(),
             "qqgameprotocol:///openembedwebdialog Caption=生日专属特权 Width=700 Height=500 New=1 "
             "Url=https://hall.example.invalid/dawanka2/#/srzstq\n");
   EXPECT_EQ(TakeErrors().size(), 3u);
