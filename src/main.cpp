@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "assets/service/asset_package_manager.h"
+#include "assets/patch/patch_start.h"
 #include "core/app/packet_load_setting.h"
 #include "core/startup/app_startup.h"
 #include "core/startup/options.h"
@@ -25,15 +25,20 @@ bool OverrideSettings(const Options& options) {
   }
 }
 
+AssetPlayMode PlayModeNamed(std::string_view name) {
+  return name == "simulate"  ? AssetPlayMode::EditorSimulate
+         : name == "offline" ? AssetPlayMode::Offline
+                             : AssetPlayMode::Host;
+}
+
 void Launch(const Options& options) {
   if (!OverrideSettings(options)) return Application::ForceQuit(Options::kBadUsageStatus);
   Display::SetTitle(PacketLoadSetting::Packaged().WindowTitle);
   if (!options.headless) Display::Open();
   AppStartup::scriptFile = options.script;
-  PacketLoadSetting::Packaged().Apply();
-  AssetPackage::GetOrCreate(AssetPackageManager::kPackageName).Simulate(options.project);
-  AssetPackageManager::Init();
-  Scenes::Load("Main");
+  PatchManager::projectFolder = options.project;
+  if (options.mode) PatchStart::forcedMode = PlayModeNamed(*options.mode);
+  Scenes::Load("Launcher");
 }
 
 }  // namespace

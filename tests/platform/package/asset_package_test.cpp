@@ -1,0 +1,226 @@
+#include "platform/package/asset_package.h"
+
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "platform/base/files.h"
+#include "support/game_test.h"
+#include "support/publisher.h"
+#include "support/web_host.h"
+
+namespace quorlen {
+namespace {
+
+namespace fs = std::filesystem;
+using Tags = std::vector<std::string>;
+
+// Version 1.1.0 changes the folders one/ and two/, and adds three/, which one/ refers to.
+class PackageTest : public GameTest {
+ protected:
+  struct AppFiles : IQueryServices {
+    explicit AppFiles(std::string path) : folder(std::move(path)) {}
+    bool QueryStreamingAssets(const std::string& file) override { return fs::exists(folder / file); }
+    fs::path folder;
+  };
+
+  PackageTest() {
+    for (const char* file : {"Assets/one/a.txt", "Assets/two/b.txt", "Assets/same/c.txt"}) publisher.Write(file, "old");
+    publisher.PackApp(scratch.Path("app"));
+    publisher.Write("Assets/one/a.txt", "new");
+    publisher.Write("Assets/one/link.json", R"({"parts": ["Assets/three/d.txt#part"]})");
+    publisher.Write("Assets/two/b.txt", big);
+    publisher.Write("Assets/three/d.txt", "added");
+    publisher.Publish("1.1.0");
+    Restart();
+  }
+
+  void Restart(const std::string& mainHost = "") {
+    const std::string url = host.Url() + "/assets";
+    package.UseHost(nullptr, {mainHost.empty() ? url : mainHost, url, publisher.PublicKey(),
+                              std::make_shared<AppFiles>(scratch.Path("app/content"))});
+  }
+
+  // The operation's error.
+  std::string Await(const std::shared_ptr<Operation>& operation) {
+    return RunUntil([&] { return operation->IsDone(); }, 60) ? operation->ErrorText() : "it has not ended";
+  }
+  std::string Update(const std::string& version = "1.1.0") { return Await(package.UpdateManifest(version, 60)); }
+  std::string Download(const std::optional<Tags>& tags = std::nullopt, FetchLimits limits = {}) {
+    const auto downloader = package.CreateDownloader(tags, {.perFile = limits});
+    downloader->Begin();
+    return Await(downloader);
+  }
+  int Missing() { return package.CreateDownloader(std::nullopt, {})->TotalCount(); }
+
+  std::vector<std::string> Cached(std::string_view extension) const {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.Path("data"))) {
+      if (entry.path().extension() == extension) files.push_back(entry.path());
+    }
+    return files;
+  }
+
+  const std::string big = Noise(100'000, 1);
+  const Publisher publisher{
+      R"([{"folder": "Assets/one", "tags": ["one"]}, {"folder": "Assets/two", "tags": ["two"]}])"};
+  const UnrulyHost host{publisher.WebRoot()};
+  AssetPackage& package = AssetPackage::GetOrCreate("DefaultPackage");
+};
+
+TEST_F(PackageTest, AnUpdateFetchesOnlyWhatChangedAndLasts) {
+  Restart("http://127.0.0.1:1");
+  EXPECT_EQ(package.Read("assets/ONE/a.txt"), "old");
+  const auto request = package.RequestVersion(true, 60);
+  ASSERT_EQ(Await(request), "");
+  EXPECT_EQ(host.Count(".version?"), 1);
+  ASSERT_EQ(Update(request->version), "");
+
+  const auto downloader = package.CreateDownloader(Tags{"one"}, {});
+  EXPECT_EQ(downloader->TotalCount(), 2) << "its own bundle and the one it refers to";
+  bool complete = false;
+  downloader->onProgress = [&](int total, int count, int64_t allBytes, int64_t bytes) {
+    complete = count == total && bytes == allBytes;
+  };
+  downloader->Begin();
+  EXPECT_EQ(Await(downloader), "");
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(Download(), "");
+
+  Restart();
+  EXPECT_EQ(package.Version(), "1.1.0");
+  EXPECT_EQ(package.Read("Assets/one/a.txt") + package.Read("Assets/same/c.txt"), "newold");
+  EXPECT_EQ(host.Count(".bundle"), 3);
+
+  publisher.Write("Assets/two/b.txt", "newer");
+  publisher.Publish("1.2.0");
+  ASSERT_EQ(Update("1.2.0"), "");
+  EXPECT_EQ(Missing(), 1);
+  EXPECT_EQ(Await(package.ClearUnusedCacheFiles()), "");
+  EXPECT_EQ(Cached(".bundle").size(), 2u);
+}
+
+TEST_F(PackageTest, ABadTransferNeverEntersTheCacheAndABrokenOneResumes) {
+  ASSERT_EQ(Update(), "");
+  const struct {
+    const char *fault, *error, *then;
+    int ranges;
+    double timeout = 60;
+  } cases[] = {{"flip", "does not match", "none", 0},
+               {"endless", "longer", "none", 0},
+               {"cut", "remaining", "none", 1},
+               {"cut", "remaining", "whole", 1},
+               {"stall", "timed out", "none", 1, 1.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    fs::remove_all(scratch.Path("data/cache/DefaultPackage/bundles"));
+    const int before = host.Count("bytes=");
+    host.Misbehave(".bundle", c.fault);
+    EXPECT_THAT(Download(Tags{"two"}, {.retries = 0, .timeout = c.timeout}), HasSubstr(c.error));
+    EXPECT_THAT(Cached(".bundle"), IsEmpty());
+    host.Misbehave(".bundle", c.then);
+    EXPECT_EQ(Download(Tags{"two"}, {.retries = 0}), "");
+    EXPECT_EQ(host.Count("bytes=") - before, c.ranges);
+    Restart();
+    EXPECT_TRUE(package.Read("Assets/two/b.txt") == big);
+  }
+}
+
+TEST_F(PackageTest, EachFileHasItsTriesAndItsReport) {
+  ASSERT_EQ(Update(), "");
+  host.Misbehave(".bundle", "500");
+  const auto downloader = package.CreateDownloader(std::nullopt, {});
+  std::vector<std::string> failed;
+  downloader->onFileError = [&](const std::string& name, const std::string&) { failed.push_back(name); };
+  downloader->Begin();
+  EXPECT_THAT(Await(downloader), HasSubstr("500"));
+  EXPECT_THAT(failed, testing::UnorderedElementsAre("Assets/one", "Assets/two", "Assets/three"));
+  EXPECT_EQ(host.Count(".bundle"), 3 * 4);
+}
+
+TEST_F(PackageTest, DownloadersAndLoadsShareATransfer) {
+  ASSERT_EQ(Update(), "");
+  host.Misbehave(".bundle", "slow");
+  const auto first = package.CreateDownloader(Tags{"two"}, {}), second = package.CreateDownloader(Tags{"two"}, {});
+  first->Begin();
+  second->Begin();
+  const auto load = package.LoadAsync("Assets/two/b.txt");
+  EXPECT_TRUE(package.Read("Assets/two/b.txt") == big);
+  EXPECT_EQ(Await(first) + Await(second) + Await(load), "");
+  EXPECT_EQ(host.Count(".bundle"), 1);
+}
+
+TEST_F(PackageTest, ALoadFetchesWhatIsMissingOrDamagedAndNeverUsesIt) {
+  ASSERT_EQ(Update(), "");
+  ASSERT_EQ(Await(package.LoadAsync("Assets/one/a.txt")), "");
+  ASSERT_EQ(Cached(".bundle").size(), 2u);
+  for (const std::string& file : Cached(".bundle")) {
+    std::string bytes = ReadFile(file);
+    bytes.back() ^= 1;
+    WriteFileSafely(file, bytes);
+  }
+  Restart();
+  host.Misbehave(".bundle", "flip");
+  EXPECT_THAT(ErrorOf([&] { package.Read("Assets/one/a.txt"); }), HasSubstr("does not match"));
+  EXPECT_THAT(Await(package.LoadAsync("Assets/three/d.txt")), HasSubstr("does not match"));
+  host.Recover();
+  EXPECT_EQ(package.Read("Assets/one/a.txt") + package.Read("Assets/three/d.txt"), "newadded");
+}
+
+TEST_F(PackageTest, ADamagedOrOutlivedCachedManifestGivesWayToTheBuiltInOne) {
+  ASSERT_EQ(Update(), "");
+  const std::string kept = Cached(".manifest").at(0);
+  WriteFileSafely(kept, ReadFile(kept) + " ");
+  Restart();
+  EXPECT_EQ(package.Version(), "1.0.0");
+
+  ASSERT_EQ(Update(), "");
+  publisher.PackApp(scratch.Path("app"), "2.0.0");
+  Restart();
+  EXPECT_EQ(package.Version(), "2.0.0");
+}
+
+TEST_F(PackageTest, AFullOrUnwritableCacheIsAnError) {
+  ASSERT_EQ(Update(), "");
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full{50'000, limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &full);
+  const std::string error = Download(Tags{"two"});
+  setrlimit(RLIMIT_FSIZE, &limit);
+  EXPECT_THAT(error, HasSubstr("cannot write"));
+  EXPECT_THAT(Cached(".bundle"), IsEmpty());
+
+  // Permissions would not stop a test that runs as root; a file in the folder's place does.
+  fs::remove_all(scratch.Path("data/cache"));
+  scratch.Write("data/cache", "");
+  EXPECT_THAT(Download(), HasSubstr("cannot write"));
+  EXPECT_THAT(Update(), HasSubstr("cannot write"));
+  EXPECT_THAT(ErrorOf([&] { Restart(); }), HasSubstr("cannot make"));
+}
+
+TEST_F(PackageTest, ABundleStaysOpenWhileOneOfItsAssetsIsHeld) {
+  package.UseBuiltIn(nullptr);
+  Ref<Object> held = package.Load("Assets/one/a.txt");
+  package.Load("Assets/two/b.txt");
+  EXPECT_EQ(package.OpenBundleCount(), 2);
+  AssetSource::UnloadUnusedEverywhere();
+  EXPECT_EQ(package.OpenBundleCount(), 1);
+  held = nullptr;
+  AssetSource::UnloadUnusedEverywhere();
+  EXPECT_EQ(package.OpenBundleCount(), 0);
+  EXPECT_EQ(package.Load("Assets/one/a.txt").As<TextAsset>()->Text(), "old");
+}
+
+TEST_F(PackageTest, LoadsBeyondTheFramesBudgetWait) {
+  package.Load("Assets/one/a.txt");
+  AssetPackage::frameBudget = 0;
+  const auto first = package.LoadAsync("Assets/one/a.txt"), second = package.LoadAsync("Assets/one/a.txt");
+  Frames();
+  EXPECT_TRUE(first->Succeeded() && !second->IsDone());
+  Frames();
+  EXPECT_TRUE(second->Succeeded());
+}
+
+}  // namespace
+}  // namespace quorlen
