@@ -11,6 +11,8 @@ class Time {
 
   static double Now() { return _now; }
   static double UnscaledNow() { return _unscaledNow; }
+  // The game time of the latest fixed step.
+  static double FixedNow() { return _fixedNow; }
   // The length of this frame. Inside a fixed step, `Delta` is the step's.
   static float Delta() { return _delta; }
   static float UnscaledDelta() { return _unscaledDelta; }
@@ -29,7 +31,7 @@ class Time {
  private:
   friend class Engine;
 
-  static inline double _now = 0, _unscaledNow = 0;
+  static inline double _now = 0, _unscaledNow = 0, _fixedNow = 0;
   static inline float _delta = 0, _unscaledDelta = 0, _scale = 1;
   static inline int64_t _frameCount = 0;
   static inline bool _followsWallClock = false;

@@ -25,7 +25,6 @@ using WallClock = std::chrono::steady_clock;
 // After a stall the game skips the rest rather than falling further behind.
 constexpr int kMaxFixedSteps = 25;
 
-double fixedNow = 0;
 bool focused = true;
 std::atomic<bool> signalled = false;
 
@@ -97,12 +96,12 @@ void Engine::Frame(double seconds) {
 
 void Engine::RunFixedSteps() {
   const float frameDelta = std::exchange(Time::_delta, static_cast<float>(Time::kFixedStep));
-  for (int steps = 0; Time::HasReached(Time::Now(), fixedNow + Time::kFixedStep); ++steps) {
+  for (int steps = 0; Time::HasReached(Time::Now(), Time::_fixedNow + Time::kFixedStep); ++steps) {
     if (steps == kMaxFixedSteps) {
-      fixedNow = Time::Now();
+      Time::_fixedNow = Time::Now();
       break;
     }
-    fixedNow += Time::kFixedStep;
+    Time::_fixedNow += Time::kFixedStep;
     Behaviour::RunPass(Behaviour::kFixedUpdate);
   }
   Time::_delta = frameDelta;

@@ -66,4 +66,11 @@ Ref<Texture> Material::GetTexture(std::string_view name) const {
 
 void Material::SetTexture(std::string_view name, Ref<Texture> texture) { Assign(_textures, name, std::move(texture)); }
 
+void Material::SetSpriteUv(Rect uv) {
+  SetFloat("_SpriteUV_Width", uv.width);
+  SetFloat("_SpriteUV_Height", uv.height);
+  SetFloat("_SpriteUV_X", uv.x);
+  SetFloat("_SpriteUV_Y", uv.y);
+}
+
 }  // namespace quorlen

@@ -38,6 +38,8 @@ class Material : public Asset {
   void SetMainColor(Color color) { SetColor("_Color", color); }
   Ref<Texture> MainTexture() const { return GetTexture("_MainTex"); }
   void SetMainTexture(Ref<Texture> texture) { SetTexture("_MainTex", std::move(texture)); }
+  // The part of the texture that the shader's `SpriteUv` spans.
+  void SetSpriteUv(Rect uv);
 
  private:
   const Shader* _shader;

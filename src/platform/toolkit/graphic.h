@@ -14,6 +14,8 @@ class Graphic : public UIBehaviour {
  public:
   Color GetColor() const { return _color; }
   void SetColor(Color color) { SetLook(_color, color); }
+  float Alpha() const { return _color.a; }
+  void SetAlpha(float alpha) { SetColor({_color.r, _color.g, _color.b, alpha}); }
   // Multiplies its colours without a new mesh. Controls show their state with it.
   Color Tint() const { return _tint; }
   void SetTint(Color tint);

@@ -100,6 +100,11 @@ void ScrollView::MoveContent(Vector2 position) {
 void ScrollView::ContentMoved() {
   if (Scrolled()) Layout::RebuildQueued();
   UpdateBounds();
+  // The move may have brought an edge to light, and passed it.
+  if (movementType != MovementType::Clamped || ClampingOffset(Vector2(0)) == Vector2(0)) return;
+  content->SetAnchoredPosition(content->AnchoredPosition() + ClampingOffset(Vector2(0)));
+  if (Scrolled()) Layout::RebuildQueued();
+  UpdateBounds();
 }
 
 void ScrollView::Shift(Vector2 offset) {
@@ -118,13 +123,23 @@ void ScrollView::UpdateBounds() {
   _now.position = content->AnchoredPosition();
 }
 
-Vector2 ScrollView::ClampingOffset(Vector2 move) const {
+// What the content would have to move, after `move`, to cover the view.
+Vector2 ScrollView::Uncovered(Vector2 move) const {
   Vector2 offset(0);
-  for (int axis = 0; axis < 2 && movementType != MovementType::Unrestricted; ++axis) {
+  for (int axis = 0; axis < 2; ++axis) {
     if (!(axis == 0 ? horizontal : vertical)) continue;
     const float belowMin = (_now.content.Min() + move - _now.view.Min())[axis];
     const float aboveMax = (_now.view.Max() - _now.content.Max() - move)[axis];
     offset[axis] = belowMin > kSlack ? -belowMin : aboveMax > kSlack ? aboveMax : 0;
+  }
+  return offset;
+}
+
+// The part of that which its edges insist on.
+Vector2 ScrollView::ClampingOffset(Vector2 move) const {
+  Vector2 offset = movementType == MovementType::Unrestricted ? Vector2(0) : Uncovered(move);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (offset[axis] != 0 && ContinuesPast(axis, offset[axis] > 0)) offset[axis] = 0;
   }
   return offset;
 }
@@ -140,6 +155,7 @@ void ScrollView::LateUpdate() {
   UpdateBounds();
   ShowScrollbars();
   if (!content) return;
+  if (Uncovered(Vector2(0)) != ClampingOffset(Vector2(0))) ContentMoved();
   const float seconds = Time::UnscaledDelta();
   if (!IsFinite(velocity)) StopMovement();
   if (!_dragging) {

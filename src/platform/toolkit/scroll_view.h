@@ -63,6 +63,8 @@ class ScrollView : public LayoutBehaviour,
 
   // None when there is nothing to scroll through.
   virtual std::optional<Range> RangeOf(int axis) const = 0;
+  // Whether more comes into the content beyond its lower or upper edge, which then holds nothing back.
+  virtual bool ContinuesPast(int /*axis*/, bool /*atMax*/) const { return false; }
   // The content was scrolled. True when this has changed what it holds.
   virtual bool Scrolled() { return false; }
 
@@ -77,6 +79,7 @@ class ScrollView : public LayoutBehaviour,
   bool IsDragging() const { return _dragging; }
   // Moves the content in a way that a drag and its velocity take no notice of.
   void Shift(Vector2 offset);
+  void ContentMoved();
   void RememberPlace();
 
  private:
@@ -96,7 +99,7 @@ class ScrollView : public LayoutBehaviour,
   void EnsureLaidOut();
   void Coast(float seconds);
   void MoveContent(Vector2 position);
-  void ContentMoved();
+  Vector2 Uncovered(Vector2 move) const;
   Vector2 ClampingOffset(Vector2 move) const;
   float PositionIn(int axis) const;
   ScrollbarVisibility VisibilityOf(int axis) const;

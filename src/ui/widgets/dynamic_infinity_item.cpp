@@ -1,0 +1,42 @@
+#include "ui/widgets/dynamic_infinity_item.h"
+
+#include "platform/base/text.h"
+
+namespace quorlen {
+
+void DynamicInfinityItem::SetData(int index) {
+  Index = index;
+  if (OnUpdateDataHandler) OnUpdateDataHandler(index, *this);
+  if (!IsAlive()) return;
+  Owner().SetActive(true);
+  OnRenderer();
+  Owner().ForEachComponent<IDynamicInfinityItem>(
+      [&](IDynamicInfinityItem& part) { part.OnIndexChange(int64_t{index} + 1); });
+}
+
+void DynamicInfinityItem::Select(bool isOn) {
+  if (isOn && OnSelectHandler) OnSelectHandler(Index, *this);
+}
+
+void DynamicUILittleElement::FindEntity() {
+  const Transform* parent = GetTransform().Parent();
+  _entity = parent ? parent->Owner().GetComponentInParent<UIEntity>() : nullptr;
+}
+
+void DynamicUILittleElement::OnIndexChange(const Value& index) {
+  if (!_entity) FindEntity();
+  if (!_entity) return Log::Error("\"{}\" has no window above it to register \"{}\" with", Name(), _rawKey);
+  _entity->SetElement(ReplaceAll(_rawKey, "{0}", index.ToString()), _target);
+}
+
+bool LuaMousePointClickHandlerInfinity::CanForward() {
+  if (!dynamicInfinityItem) dynamicInfinityItem = GetComponent<DynamicInfinityItem>();
+  if (!dynamicInfinityItem) Log::Error("dynamicInfinityItem is null");
+  return static_cast<bool>(dynamicInfinityItem);
+}
+
+void LuaMousePointClickHandlerInfinity::Forward(size_t event, PointerEventData&) {
+  if (dynamicInfinityItem) Call(event, dynamicInfinityItem->Index, dynamicInfinityItem->Id);
+}
+
+}  // namespace quorlen

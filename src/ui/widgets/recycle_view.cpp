@@ -1,0 +1,311 @@
+#include "ui/widgets/recycle_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/editing.h"
+
+namespace quorlen {
+namespace {
+
+// What keeps a list without end, or items of next to no size, from overflowing or filling memory.
+constexpr int kMaxIndex = 2'000'000'000;
+constexpr int kMaxItems = 2048;
+
+// A gap narrower than this is rounding.
+constexpr float kSlack = 0.01f;
+
+}  // namespace
+
+void RecycleView::Created() {
+  const Ref<GridLayoutGroup> grid = content ? content->GetComponent<GridLayoutGroup>() : nullptr;
+  using enum GridLayoutGroup::Constraint;
+  if (grid && grid->constraint != (_axis == 1 ? FixedColumnCount : FixedRowCount)) {
+    Log::Error("The grid constraint of \"{}\" is unsupported: it needs a fixed {} count", Name(),
+               _axis == 1 ? "column" : "row");
+  }
+}
+
+void RecycleView::Destroyed() {
+  ScrollView::Destroyed();
+  if (prefabSource) prefabSource->Clear();
+}
+
+void RecycleView::Rebuild(LayoutStage executing) {
+  if (executing == LayoutStage::PostLayout) Arranged();
+}
+
+void RecycleView::SetScrollRect(int count, const TypeInfo* uiType) {
+  totalCount = count;
+  _uiType = uiType;
+  if (prefabSource) prefabSource->poolSize = RecyclePrefabSource::kPoolSize;
+}
+
+void RecycleView::SetScrollRectToEnd(int count, const TypeInfo* uiType) {
+  SetScrollRect(count, uiType);
+  RefillCellsFromEnd(0);
+}
+
+void RecycleView::SetObjectsToFill(std::optional<std::vector<Value>> objects) {
+  dataSource = RecycleIndexSource::Instance();
+  if (objects) dataSource = std::make_shared<RecycleArraySource>(std::move(*objects));
+}
+
+RecycleView::Span RecycleView::SpanOf(const Rect& rect) const {
+  return _axis == 1 ? Span{-rect.Max().y, -rect.y} : Span{rect.x, rect.Max().x};
+}
+
+RecycleView::Span RecycleView::SpanOf(const Transform& item) const {
+  return SpanOf(item.GetComponent<RectTransform>()->BoundsIn(ViewRect()));
+}
+
+const RecycleView::Lines& RecycleView::GetLines() const {
+  if (_lines) return *_lines;
+  Lines lines{content->GetComponent<GridLayoutGroup>()};
+  if (const Ref<LineLayoutGroup> group = content->GetComponent<LineLayoutGroup>()) lines.spacing = group->spacing;
+  if (lines.grid) {
+    if (lines.grid->constraint == GridLayoutGroup::Constraint::Flexible)
+      Log::Warning("Flexible layout is not supported yet");
+    lines.spacing = std::abs(lines.grid->spacing[_axis]);
+    lines.perLine = std::clamp(lines.grid->constraintCount, 1, kMaxItems);
+  }
+  return *(_lines = lines);
+}
+
+int RecycleView::LineCount(int64_t items) const {
+  return ToInt(std::ceil(static_cast<double>(items) / GetLines().perLine));
+}
+
+float RecycleView::GetSize(Transform& item) const {
+  const Lines& lines = GetLines();
+  if (lines.grid) return lines.spacing + lines.grid->cellSize[_axis];
+  // The height of wrapped text follows from the width that the item is about to get.
+  const Ref<LineLayoutGroup> group = content->GetComponent<LineLayoutGroup>();
+  if (group && _axis == 1) group->Arrange(0);
+  return lines.spacing + Layout::PreferredSize(*item.Owner().GetOrAddComponent<RectTransform>(), _axis);
+}
+
+bool RecycleView::HasMore(Side side) const {
+  if (!content || !prefabSource) return false;
+  if (totalCount < 0) return side == Side::Start ? _start > -kMaxIndex : _end < kMaxIndex;
+  return side == Side::Start ? _start >= GetLines().perLine && _start <= totalCount : _end < totalCount;
+}
+
+bool RecycleView::ContinuesPast(int axis, bool atMax) const {
+  return axis == _axis && HasMore(atMax == (_axis == 1) ? Side::Start : Side::End);
+}
+
+std::optional<ScrollView::Range> RecycleView::RangeOf(int axis) const {
+  if (!content || totalCount <= 0 || _end <= _start) return std::nullopt;
+  const Rect& bounds = ContentBounds();
+  const float line = bounds.Size()[axis] / LineCount(int64_t{_end} - _start);
+  const float total = line * LineCount(totalCount), before = line * LineCount(_start);
+  return axis == 0 ? Range{bounds.x - before, total} : Range{bounds.Max().y + before - total, total, true};
+}
+
+// A copy, because an item's scripts may replace it.
+std::shared_ptr<RecyclePrefabSource> RecycleView::Source() const {
+  if (!prefabSource) throw MissingArgumentError(fmt::format("\"{}\" has no prefab source", Name()));
+  return prefabSource;
+}
+
+Transform& RecycleView::TakeItem(int index) {
+  const Ref<SceneObject> item = Source()->GetObject();
+  if (_uiType && !item->GetComponent(*_uiType)) item->AddComponent(*_uiType);
+  if (const Ref<LoopItem> loopItem = item->GetComponent<LoopItem>()) {
+    loopItem->ItemIndex = index;
+    loopItem->InitChildNodes();
+    loopItem->UpdateItem(index);
+  }
+  item->GetTransform().SetParent(&*content, false);
+  item->SetActive(true);
+  // The item is in place, and must be counted whatever its data does.
+  if (const auto source = dataSource) LogErrors([&] { source->ProvideData(item->GetTransform(), index); });
+  return item->GetTransform();
+}
+
+// Last first.
+void RecycleView::ReturnItemsFrom(int place) {
+  for (int i = content->ChildCount() - 1; i >= place; --i) {
+    if (i < content->ChildCount()) Source()->ReturnObject(content->GetChild(i));
+  }
+}
+
+// Gives the length that the content has gained, 0 when there was nothing to add.
+float RecycleView::AddLine(Side side) {
+  if (!HasMore(side) || content->ChildCount() >= kMaxItems) return 0;
+  const int perLine = GetLines().perLine;
+  float size = 0;
+  if (side == Side::Start) {
+    for (int left = perLine; left > 0; --left) {
+      Transform& item = TakeItem(_start - 1);
+      --_start;
+      item.SetAsFirstSibling();
+      size = std::max(size, GetSize(item));
+    }
+  } else {
+    // A line that was short takes up no more room when it is filled up.
+    const int inLastLine = content->ChildCount() % perLine;
+    for (int left = perLine - inLastLine; left > 0 && HasMore(side); --left) {
+      Transform& item = TakeItem(_end);
+      ++_end;
+      size = std::max(size, GetSize(item));
+    }
+    if (inLastLine > 0) return AddLine(side);
+  }
+  _threshold = std::max(_threshold, 1.5f * size);
+  if (MovesContent(side)) Shift(GetVector(side == Side::Start ? size : -size));
+  return size;
+}
+
+// Gives the length that the content has lost.
+float RecycleView::RemoveLine(Side side) {
+  const int perLine = GetLines().perLine;
+  // While the list's far end may spring back, what lies on this side is about to be needed.
+  const bool farEndIsIn = totalCount >= 0 && (side == Side::End ? _start < perLine : _end >= totalCount - 1);
+  if (farEndIsIn && (IsDragging() || velocity != Vector2(0))) return 0;
+
+  const int count = content->ChildCount();
+  float size = 0;
+  for (int left = side == Side::End ? (count - 1) % perLine + 1 : perLine; left > 0 && content->ChildCount() > 0;
+       --left) {
+    Transform& item = content->GetChild(side == Side::End ? content->ChildCount() - 1 : 0);
+    size = std::max(size, GetSize(item));
+    Source()->ReturnObject(item);
+    side == Side::End ? --_end : ++_start;
+  }
+  if (MovesContent(side)) Shift(GetVector(side == Side::Start ? -size : size));
+  return size;
+}
+
+// After a jump, moves the content to the view in one step, without making the items in between.
+bool RecycleView::SkipToView() {
+  const Span view = ViewSpan(), items = SpanOf(*content);
+  const int64_t perLine = GetLines().perLine, lines = LineCount(content->ChildCount());
+  if (lines == 0 || !(items.Length() > 0) || (view.start < items.end && view.end > items.start)) return false;
+  const float line = items.Length() / lines;
+  const int64_t lowest = totalCount < 0 ? -kMaxIndex : 0, highest = totalCount < 0 ? kMaxIndex : totalCount;
+  const int64_t skipped =
+      std::clamp<int64_t>(ToInt((view.start - items.start) / line), std::min<int64_t>(0, (lowest - _start) / perLine),
+                          std::max<int64_t>(0, (highest - _end) / perLine));
+  if (skipped == 0) return false;
+
+  ReturnItemsFrom(0);
+  _start = _end = static_cast<int>(_start + skipped * perLine);
+  for (int64_t left = lines * perLine; left > 0 && HasMore(Side::End); --left, ++_end) TakeItem(_end);
+  Shift(GetVector(-line * skipped));
+  Layout::RebuildNow(*content);
+  return true;
+}
+
+bool RecycleView::Scrolled() {
+  if (Editing::IsOn() || !prefabSource) return false;
+  Layout::RebuildQueued();
+  const std::pair before(_start, _end);
+  SkipToView();
+  const Span view = ViewSpan(), items = SpanOf(*content);
+  // How far the items reach beyond the view. Enough of them always stay to fill it.
+  float beyond[] = {view.start - items.start, items.end - view.end};
+  for (const Side side : {Side::End, Side::Start}) {
+    float& reach = beyond[static_cast<int>(side)];
+    float size = 1;
+    while (reach < -kSlack && (size = AddLine(side)) > 0) reach += size;
+    while (reach > _threshold && beyond[0] + beyond[1] > _threshold && (size = RemoveLine(side)) > 0) reach -= size;
+  }
+  return before != std::pair(_start, _end);
+}
+
+void RecycleView::Refill(int offset, bool fromEnd) {
+  if (Editing::IsOn() || !prefabSource) return;
+  StopMovement();
+  const Side side = fromEnd == reverseDirection ? Side::End : Side::Start;
+  const int64_t first = side == Side::Start ? int64_t{totalCount} - offset : offset;
+  _start = _end = static_cast<int>(
+      std::clamp<int64_t>(first, totalCount < 0 ? -kMaxIndex : 0, totalCount < 0 ? kMaxIndex : totalCount));
+  if (totalCount >= 0 && _start % GetLines().perLine != 0) {
+    Log::Warning("Grid will become strange since we can't fill items in the {} line", fromEnd ? "last" : "first");
+  }
+  ReturnItemsFrom(0);
+
+  float overflow = -ViewSpan().Length();
+  for (float size; overflow < 0 && (size = AddLine(side)) > 0;) overflow += size;
+  const float hidden = fromEnd ? std::max(0.f, overflow) : 0;
+  Vector2 position = content->AnchoredPosition();
+  position[_axis] = GetVector(reverseDirection ? -hidden : hidden)[_axis];
+  Shift(position - content->AnchoredPosition());
+  content->SetAnchoredPosition(position);
+}
+
+void RecycleView::RefreshCells() {
+  if (Editing::IsOn() || !IsActiveAndEnabled()) return;
+  const int count = content->ChildCount();
+  const int kept =
+      totalCount < 0 ? count : static_cast<int>(std::clamp<int64_t>(int64_t{totalCount} - _start, 0, count));
+  _end = _start + kept;
+  ReturnItemsFrom(kept);
+  for (int i = 0; i < std::min(kept, content->ChildCount()); ++i) {
+    if (const auto source = dataSource) source->ProvideData(content->GetChild(i), _start + i);
+  }
+  // A list that has shrunk from under the view shows its new end.
+  if (kept == count || _start <= 0 || !prefabSource) return;
+  Layout::RebuildNow(*content);
+  if (SpanOf(*content).Length() >= ViewSpan().Length()) return;
+  const int perLine = GetLines().perLine;
+  ReturnItemsFrom(0);
+  _start = _end = std::max(0, totalCount - 1) / perLine * perLine;
+  float filled = AddLine(Side::End);
+  for (float size; filled < ViewSpan().Length() && (size = AddLine(Side::Start)) > 0;) filled += size;
+  Layout::RebuildNow(*content);
+  Shift(GetVector(SpanOf(*content).end - ViewSpan().end));
+}
+
+void RecycleView::ClearCells() {
+  if (Editing::IsOn()) return;
+  _start = _end = totalCount = 0;
+  dataSource = RecycleIndexSource::Instance();
+  ReturnItemsFrom(0);
+}
+
+void RecycleView::SrollToCell(int index, float speed) {
+  if (totalCount >= 0 && (index < 0 || index >= totalCount)) return Log::Warning("invalid index {}", index);
+  if (!(speed > 0)) return Log::Warning("invalid speed {}", speed);
+  StopAllRoutines();
+  StartRoutine(ScrollTo(index, speed));
+}
+
+// How far there is left to scroll toward the end: exact where the item exists, else a guess. None when the item cannot
+// be reached.
+std::optional<float> RecycleView::DistanceTo(int index) const {
+  const Span view = ViewSpan(), items = SpanOf(*content);
+  if (index < _start || index >= _end) {
+    if (!HasMore(index < _start ? Side::Start : Side::End)) return std::nullopt;
+    const float line = std::max(1.f, items.Length() / std::max(1, LineCount(content->ChildCount())));
+    return index < _start ? std::min(items.start - view.start, 0.f) - line * LineCount(int64_t{_start} - index)
+                          : std::max(items.end - view.end, 0.f) + line * LineCount(int64_t{index} - _end + 1);
+  }
+  const Span item = SpanOf(content->GetChild(index - _start));
+  const float distance = reverseDirection ? item.end - view.end : item.start - view.start;
+  // The items at the far end of the list cannot come all the way.
+  if (distance > 0 && !reverseDirection && !HasMore(Side::End)) return Clamp(items.end - view.end, 0, distance);
+  if (distance < 0 && reverseDirection && !HasMore(Side::Start)) return Clamp(items.start - view.start, distance, 0);
+  return distance;
+}
+
+Routine RecycleView::ScrollTo(int index, float speed) {
+  for (bool arrived = false; !arrived;) {
+    co_await NextFrame();
+    if (IsDragging()) continue;
+    Layout::RebuildQueued();
+    const std::optional<float> distance = DistanceTo(index);
+    if (!distance) break;
+    const float step = speed * Time::Delta();
+    arrived = index >= _start && index < _end && std::abs(*distance) <= step;
+    Shift(GetVector(Clamp(*distance, -step, step)));
+    ContentMoved();
+  }
+  StopMovement();
+  RememberPlace();
+}
+
+}  // namespace quorlen

@@ -1,0 +1,214 @@
+#include "platform/reflect/type.h"
+#include "ui/widgets/change_ray_cast.h"
+#include "ui/widgets/dynamic_infinity_list_render.h"
+#include "ui/widgets/guides.h"
+#include "ui/widgets/out_line_gradient.h"
+#include "ui/widgets/recycle_view.h"
+#include "ui/widgets/through_ui.h"
+
+namespace quorlen {
+namespace {
+
+// As a `Value`, which can stand for an object that has been destroyed.
+template <UIEventKind kind>
+bool Execute(const Value& self, PointerEventData& data) {
+  return ThroughUI::Execute(self.IfObject<SceneObject>(), kind, data);
+}
+
+float Unstated(RecycleView&) { return -1; }
+void Nothing(RecycleView&) {}
+
+void DescribeGridList(Types& types) {
+  types.AddEnum<ScrollDirection>("DynamicInfinity.ScrollDirection", {{"Horizontal", ScrollDirection::Horizontal},
+                                                                     {"Vertical", ScrollDirection::Vertical}});
+  types.Add<DynamicRect>("DynamicInfinity.DynamicRect")
+      .Constructor<float, float, float, float>()
+      .Property<&DynamicRect::rect>("Rect")
+      .Method<[](const DynamicRect& self, const DynamicRect& other) { return self.Overlaps(other.rect); }>("Overlaps")
+      .Method<&DynamicRect::Overlaps>("Overlaps")
+      .Method<&DynamicRect::ToString>("ToString")
+      .Method<&DynamicRect::ToString>("__tostring");
+  types.Add<IDynamicInfinityItem>("DynamicInfinity.IDynamicInfinityItem")
+      .Method<&IDynamicInfinityItem::OnIndexChange>("OnIndexChange");
+
+  using Item = DynamicInfinityItem;
+  types.Add<Item, UIBehaviour>("DynamicInfinity.DynamicInfinityItem")
+      .Property<&Item::_count>("_count")
+      .Property<&Item::a>("a")
+      .Property<&Item::Id>("Id")
+      .Property<&Item::Index>("Index")
+      .Property<&Item::DRect>("DRect")
+      .Property<&Item::OnSelectHandler>("OnSelectHandler")
+      .Property<&Item::OnUpdateDataHandler>("OnUpdateDataHandler")
+      .Method<&Item::SetData>("SetData")
+      .Method<&Item::Select>("Select", Defaults(true))
+      .Message<[](Item& item) { item.Select(); }>("Select");
+  types.Add<DynamicUILittleElement, Behaviour, IDynamicInfinityItem>("DynamicInfinity.DynamicUILittleElement")
+      .Field<&DynamicUILittleElement::_rawKey>("_rawKey")
+      .Field<&DynamicUILittleElement::_target>("_target");
+  DescribeFunctionNames(types
+                            .Add<LuaMousePointClickHandlerInfinity, PointerEvents, ILuaInitHandler>(
+                                "UI.LuaMousePointClickHandlerInfinity")
+                            .Field<&LuaMousePointClickHandlerInfinity::dynamicInfinityItem>("dynamicInfinityItem"));
+
+  using List = DynamicInfinityListRender;
+  types.Add<List, UIBehaviour>("DynamicInfinity.DynamicInfinityListRender")
+      .Field<&List::ScrollDir>("ScrollDir")
+      .Field<&List::CellSize>("CellSize")
+      .Field<&List::SpacingSize>("SpacingSize")
+      .Field<&List::ColumnCount>("ColumnCount")
+      .Field<&List::RenderGO>("RenderGO")
+      .Property<&List::Items>("Items")
+      .Property<&List::AllItemCount>("AllItemCount")
+      .Method<&List::InitRendererList>("InitRendererList")
+      .Method<&List::SetDataCount>("SetDataCount")
+      .Method<&List::RefreshDataProvider>("RefreshDataProvider")
+      .Method<&List::UpdateRender>("UpdateRender")
+      .Method<&List::LocateRenderItemAtTarget>("LocateRenderItemAtTarget")
+      .Method<&List::SetParticleMask>("SetParticleMask");
+}
+
+void DescribeLoopList(Types& types) {
+  types.Add<RecyclePrefabSource>("RecyclePrefabSource")
+      .Constructor<>()
+      .Field<&RecyclePrefabSource::prefab>("prefab")
+      .Field<&RecyclePrefabSource::poolSize>("poolSize")
+      .Property<&RecyclePrefabSource::IsInited>("inited")
+      .Property<&RecyclePrefabSource::Pool>("pool")
+      .Method<&RecyclePrefabSource::GetObject>("GetObject")
+      .Method<&RecyclePrefabSource::ReturnObject>("ReturnObject");
+  types.Add<RecycleDataSource>("RecycleDataSource").Method<&RecycleDataSource::ProvideData>("ProvideData");
+  types.Add<RecycleIndexSource, RecycleDataSource>("RecycleIndexSource")
+      .Property<&RecycleIndexSource::Instance>("Instance");
+  types.Add<RecycleArraySource, RecycleDataSource>("RecycleArraySource").Constructor<std::vector<Value>>();
+  types.Add<LoopItem, Behaviour>("LoopItem")
+      .Property<&LoopItem::ItemIndex>("ItemIndex")
+      .Method<&LoopItem::InitChildNodes>("InitChildNodes")
+      .Method<&LoopItem::UpdateItem>("UpdateItem");
+
+  using Stage = RecycleView::LayoutStage;
+  types.AddEnum<Stage>("LayoutStage",
+                       {{"Prelayout", Stage::Prelayout}, {"Layout", Stage::Layout}, {"PostLayout", Stage::PostLayout}});
+  Type<RecycleView> view = types.Add<RecycleView, ScrollView>("RecycleView");
+  view.Field<&RecycleView::prefabSource>("prefabSource")
+      .Field<&RecycleView::totalCount>("totalCount")
+      .Field<&RecycleView::reverseDirection>("reverseDirection")
+      .Property<&RecycleView::dataSource>("dataSource")
+      .Property<[](RecycleView&) { return nullptr; }, &RecycleView::SetObjectsToFill>("objectsToFill")
+      .Method<[](RecycleView& self, int count, const TypeInfo& type) { self.SetScrollRect(count, &type); }>(
+          "SetScrollRect")
+      .Method<[](RecycleView& self, int count) { self.SetScrollRect(count, nullptr); }>("SetScrollRect")
+      .Method<[](RecycleView& self, int count, const TypeInfo& type) { self.SetScrollRectToEnd(count, &type); }>(
+          "SetScrollRectToEnd")
+      .Method<[](RecycleView& self, int count) { self.SetScrollRectToEnd(count, nullptr); }>("SetScrollRectToEnd")
+      .Method<&RecycleView::RefillCells>("RefillCells", Defaults(0))
+      .Method<&RecycleView::RefillCellsFromEnd>("RefillCellsFromEnd", Defaults(0))
+      .Method<&RecycleView::RefreshCells>("RefreshCells")
+      .Method<&RecycleView::ClearCells>("ClearCells")
+      .Method<&RecycleView::SrollToCell>("SrollToCell")
+      .Property<&RecycleView::flexibleWidth>("flexibleWidth")
+      .Property<&RecycleView::LayoutPriority>("layoutPriority")
+      .Method<[](RecycleView& self) { self.Arrange(0); }>("SetLayoutHorizontal")
+      .Method<[](RecycleView& self) { self.Arrange(1); }>("SetLayoutVertical")
+      .Method<&RecycleView::Rebuild>("Rebuild");
+  for (const char* name : {"minWidth", "preferredWidth", "minHeight", "preferredHeight", "flexibleHeight"}) {
+    view.Property<&Unstated>(name);
+  }
+  for (const char* name :
+       {"CalculateLayoutInputHorizontal", "CalculateLayoutInputVertical", "LayoutComplete", "GraphicUpdateComplete"}) {
+    view.Method<&Nothing>(name);
+  }
+  types.Add<RecycleVerticalView, RecycleView>("RecycleVerticalView");
+  types.Add<RecycleHorizontalView, RecycleView>("RecycleHorizontalView");
+
+  types.Add<UIScrollView, Behaviour>("UIScrollView")
+      .Field<&UIScrollView::scrollRect>("scrollRect")
+      .Method<&UIScrollView::UpdateScrollView>("UpdateScrollView")
+      .Method<[](UIScrollView& self, int count) { self.UpdateScrollView(count); }>("UpdateScrollView")
+      .Method<&UIScrollView::UpdateScrollViewToEnd>("UpdateScrollViewToEnd")
+      .Method<&UIScrollView::RefreshScrollView>("RefreshScrollView");
+}
+
+void DescribeGuides(Types& types) {
+  using enum UIEventKind;
+  types.Add<ThroughUI, Behaviour>("ThroughUI")
+      .Method<&ThroughUI::OnPointerClick>("OnPointerClick")
+      .Method<&ThroughUI::OnPointerDown>("OnPointerDown")
+      .Method<&ThroughUI::OnPointerUp>("OnPointerUp")
+      .Method<&ThroughUI::OnPointerEnter>("OnPointerEnter")
+      .Method<&ThroughUI::OnPointerExit>("OnPointerExit")
+      .Method<&ThroughUI::OnBeginDrag>("OnBeginDrag")
+      .Method<&ThroughUI::OnDrag>("OnDrag")
+      .Method<&ThroughUI::OnEndDrag>("OnEndDrag")
+      .Method<&ThroughUI::OnDrop>("OnDrop")
+      .Method<&ThroughUI::OnDeselect>("OnDeselect")
+      .Method<&ThroughUI::OnSelect>("OnSelect")
+      .Method<&ThroughUI::OnUpdateSelected>("OnUpdateSelected")
+      .Method<&ThroughUI::OnScroll>("OnScroll")
+      .Method<&ThroughUI::OnCancel>("OnCancel")
+      .Method<&ThroughUI::OnMove>("OnMove")
+      .Method<&ThroughUI::OnInitializePotentialDrag>("OnInitializePotentialDrag")
+      .Method<&ThroughUI::OnSubmit>("OnSubmit")
+      .Method<&Execute<PointerDown>>("ExecutePointerDown")
+      .Method<&Execute<PointerClick>>("ExecutePointerClick")
+      .Method<&Execute<PointerUp>>("ExecutePointerUp")
+      .Method<&Execute<Drag>>("ExecuteDrag")
+      .Method<&Execute<BeginDrag>>("ExecuteBeginDrag")
+      .Method<&Execute<EndDrag>>("ExecuteEndDrag")
+      .Method<[](const Value& self) { return !self.IfObject<Object>(); }>("IsDestroy");
+  types.Add<UIEventGuider, Behaviour>("UIEventGuider")
+      .Property<&UIEventGuider::OnTrigger>("OnTrigger")
+      .Method<&UIEventGuider::AddListener>("AddListener")
+      .Method<&UIEventGuider::RemoveListener>("RemoveListener")
+      .Method<&UIEventGuider::Invoke>("Invoke")
+      .Method<&UIEventGuider::OnPointerDown>("OnPointerDown")
+      .Method<&UIEventGuider::OnPointerUp>("OnPointerUp")
+      .Method<&UIEventGuider::OnPointerClick>("OnPointerClick");
+  types.Add<NoviceGuide>("Framework.Guide.NoviceGuide")
+      .Property<&NoviceGuide::corners>("corners")
+      .Method<&NoviceGuide::GetWorldCorners>("GetWorldCorners")
+      .Method<&NoviceGuide::GetSmoothDamp>("GetSmoothDamp")
+      .Method<&NoviceGuide::ScreenPointToLocalPointInRectangle>("ScreenPointToLocalPointInRectangle");
+  types.Add<ChangeRayCast>("Framework.UI.ChangeRayCast")
+      .Method<&ChangeRayCast::MousePosOnUi>("MousePosOnUi")
+      .Method<&ChangeRayCast::CheckGuiRaycastObjects>("CheckGuiRaycastObjects")
+      .Method<&ChangeRayCast::TransformInList>("TransformInList")
+      .Method<&ChangeRayCast::TransformsInList>("TransformsInList")
+      .Method<&ChangeRayCast::GetTransformInGrid>("GetTransformInGrid")
+      .Method<&ChangeRayCast::WorldToUIPosition>("WorldToUIPosition")
+      .Method<[](Vector2 world) {
+        return ChangeRayCast::WorldToUIPosition({world, 0});
+      }>("WorldToUIPosition")
+      .Method<&ChangeRayCast::ScreenToUIPosition>("ScreenToUIPosition");
+}
+
+void DescribeEffects(Types& types) {
+  types.Add<UIMask, Behaviour>("UIMask")
+      .Field<&UIMask::maskTex>("maskTex")
+      .Method<&UIMask::SetColor>("SetColor")
+      .Method<&UIMask::SetColorGray>("SetColorGray");
+  types.Add<UIShaderMask, Mask>("UIShaderMask")
+      .Field<&UIShaderMask::includeParticle>("includeParticle")
+      .Field<&UIShaderMask::includeMeshRender>("includeMeshRender")
+      .Field<&UIShaderMask::includeImage>("includeImage")
+      .Method<&UIShaderMask::OnLoadItem>("OnLoadItem");
+  types.Add<MaskAlphaClip, Behaviour>("MaskAlphaClip");
+  types.Add<OutLineGradient, MeshEffect>("OutLineGradient")
+      .Field<&OutLineGradient::BottomToTopColor>("BottomToTopColor")
+      .Field<&OutLineGradient::followAlpha>("followAlpha")
+      .Field<&OutLineGradient::EffectDistance>("EffectDistance");
+  types.Add<UpdateGradientColor, Behaviour>("UpdateGradientColor")
+      .Field<&UpdateGradientColor::outLineGradient>("outLineGradient")
+      .Field<&UpdateGradientColor::tweenTime>("tweenTime")
+      .Field<&UpdateGradientColor::updateColors>("updateColors");
+}
+
+const TypeModule kTypes([](Types& types) {
+  DescribeGridList(types);
+  DescribeLoopList(types);
+  DescribeGuides(types);
+  DescribeEffects(types);
+});
+
+}  // namespace
+}  // namespace quorlen
