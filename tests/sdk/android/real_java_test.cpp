@@ -2,6 +2,8 @@
 
 // A Java VM is never unloaded, and keeps its own books.
 extern "C" const char* __lsan_default_suppressions() { return "leak:/jvm/\n"; }
+// GCC 12's leak checker misjudges the thread-local blocks of a library loaded at run time, and crashes reading them.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace quorlen {
 namespace {
