@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs the packages of packages.txt that are missing.
+# Installs the packages of packages.txt, and those named, that are missing.
 set -euo pipefail
 
 missing=()
-for package in $(sed 's/#.*//' "$(dirname "$0")/packages.txt"); do
+for package in $(sed 's/#.*//' "$(dirname "$0")/packages.txt") "$@"; do
   [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
 done
 ((${#missing[@]})) || exit 0

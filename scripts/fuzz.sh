@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Fuzzes the parsers of outside bytes side by side: fuzz.sh [seconds [target...]]. What it finds is left in
+# build/fuzz/<target>/; turn that into an ordinary test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-600}
+targets=("${@:2}")
+((${#targets[@]})) || targets=(manifest bundle scene record bundle_info serialiser rich_text)
+
+scripts/install.sh libclang-rt-14-dev
+cmake --preset release >/dev/null
+cmake --build --preset release --target sample
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+seed() {
+  case $1 in
+    manifest) for file in build/release/host/assets/*.manifest; do tail -n +2 "$file" >"$2/${file##*/}"; done ;;
+    bundle) find build/release/host -name '*.bundle' -size -16k -exec cp {} "$2" \; ;;
+    scene) find sample -name '*.prefab' -size -8k -exec cp {} "$2" \; ;;
+    record) printf '\1\0\0\0\1\0\0\0k\1\0\0\0v' >"$2/map" ;;
+    bundle_info) printf 'ABFIS\1\0\0\0ABFIABFDIABFLI' >"$2/tags" ;;
+    rich_text) printf 'a <color=#FF000080>汉字</color> <color=red>b-c\n</color><a href=1>d</a>' >"$2/tags" ;;
+  esac
+}
+
+for target in "${targets[@]}"; do
+  mkdir -p "build/fuzz/$target/corpus"
+  seed "$target" "build/fuzz/$target/corpus"
+  (cd "build/fuzz/$target" && QUORLEN_FUZZ=$target ../quorlen-fuzz corpus -max_total_time="$seconds" -timeout=20 \
+    -max_len=8192 -close_fd_mask=3 -detect_leaks=0 >log 2>&1) &
+done
+
+status=0
+for target in "${targets[@]}"; do wait -n || status=1; done
+for target in "${targets[@]}"; do echo "$target: $(grep -E 'SUMMARY|DONE' "build/fuzz/$target/log" | head -n 1)"; done
+exit $status
