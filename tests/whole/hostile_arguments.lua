@@ -7,7 +7,8 @@ local CALLS_PER_OVERLOAD = 40
 math.randomseed(tonumber(os.getenv("QUORLEN_SEED")) or 1)
 
 -- These end the VM that this script runs in, or start a program.
-local SKIPPED = {Startup = targetName == "LuaService", Stopped = true, OpenURL = true, start_process = true}
+local SKIPPED = {Startup = targetName == "LuaService", Stopped = true, OpenUrl = true, start_process = true}
+local NEVER_ADDED = {AppStartup = true, LuaServiceStarup = true, PatchStart = true}
 -- These would look any text up as a host name.
 local REACHES_OUT = {Networker = true, HttpHelper = true, AppConst = true, PacketLoadSetting = true}
 
@@ -56,6 +57,7 @@ local function setStage()
              subject.transform, SceneObject("b", subject.transform).transform, dead, dead.transform, deadImage,
              Client.PointerEventData(), Client.Material("UI/Default")}
   dead:DestroyImmediate()
+  if NEVER_ADDED[targetName] then return end
   objects[#objects + 1] = add(subject, target)
   objects[#objects + 1] = add(image, target)
 end

@@ -68,6 +68,8 @@ void Confine(const ScratchFolder& scratch) {
   fs::create_directories(scratch.Path("a/b/work"));
   fs::current_path(scratch.Path("a/b/work"));
   setenv("HOME", scratch.Path().c_str(), 1);
+  // With no programs to find, the URL opener starts none.
+  setenv("PATH", scratch.Path().c_str(), 1);
   if (geteuid() != 0) return;
   constexpr uid_t kNobody = 65534;
   chmod(scratch.Path().c_str(), 0777);
