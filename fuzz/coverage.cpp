@@ -14,7 +14,8 @@ uint64_t previous = 0;
 extern "C" {
 
 void __wrap___sanitizer_cov_trace_pc() {
-  const uint64_t block = reinterpret_cast<uintptr_t>(__builtin_return_address(0)) * 0x9E3779B97F4A7C15 >> (64 - kCounterBits);
+  const uint64_t block =
+      reinterpret_cast<uintptr_t>(__builtin_return_address(0)) * 0x9E3779B97F4A7C15 >> (64 - kCounterBits);
   ++counters[block ^ previous];
   previous = block >> 1;
 }

@@ -64,7 +64,8 @@ void FuzzBundleInfo(const std::string& bytes) {
 }
 
 void FuzzSerialiser(const std::string& bytes) {
-  static const ScriptFunction decode = *RunningGame().Lua(R"(
+  static const ScriptFunction decode = *RunningGame()
+                                            .Lua(R"(
     local core = require "sproto.core"
     local schema = core.schema{Hero = {id = {1, "integer"}, name = {2, "string"}, speed = {3, "double"},
         alive = {4, "boolean"}, pet = {5, "Hero"}, friends = {6, "Hero[]"}, scores = {7, "integer[]"},
@@ -74,20 +75,23 @@ void FuzzSerialiser(const std::string& bytes) {
       assert(core.unpack(core.pack(bytes)):sub(1, #bytes) == bytes)
       local ok, hero = pcall(schema.decode, schema, "Hero", bytes)
       if ok then schema:decode("Hero", schema:encode("Hero", hero)) end
-    end)").If<ScriptFunction>();
+    end)")
+                                            .If<ScriptFunction>();
   if (!LogErrors([&] { decode.Call(bytes); })) std::abort();
 }
 
 void FuzzRichText(const std::string& bytes) {
-  static const Ref<Text> label = RunningGame().Spawn(R"({"name": "a", "components": {"Canvas": {}},
-      "children": [{"name": "b", "components": {"Text": {"bestFit": true}}}]})")->GetComponentInChildren<Text>();
+  static const Ref<Text> label = RunningGame()
+                                     .Spawn(R"({"name": "a", "components": {"Canvas": {}},
+      "children": [{"name": "b", "components": {"Text": {"bestFit": true}}}]})")
+                                     ->GetComponentInChildren<Text>();
   label->SetText(bytes);
   label->Characters();
   RunningGame().Frames();
 }
 
 const std::map<std::string_view, void (*)(const std::string&)> kTargets = {
-    {"manifest", FuzzManifest},       {"bundle", FuzzBundle},         {"scene", FuzzScene},       {"record", FuzzRecord},
+    {"manifest", FuzzManifest},      {"bundle", FuzzBundle},         {"scene", FuzzScene},       {"record", FuzzRecord},
     {"bundle_info", FuzzBundleInfo}, {"serialiser", FuzzSerialiser}, {"rich_text", FuzzRichText}};
 
 }  // namespace

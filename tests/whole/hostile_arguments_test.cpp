@@ -1,7 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +34,8 @@ struct Signatures {
     return arities;
   }
 
-  static bool Accepts(const TypeInfo& type, std::string_view member, size_t overload, size_t parameter, const Value& value) {
+  static bool Accepts(const TypeInfo& type, std::string_view member, size_t overload, size_t parameter,
+                      const Value& value) {
     bool accepted = false;
     LuaService::Global().With([&](lua_State* L) {
       value.Push(L);
@@ -51,7 +52,9 @@ struct Signatures {
     return names;
   }
 
-  static bool Is(const Value& value, const TypeInfo& type) { return value.If<Instance>() && value.If<Instance>()->As(&type); }
+  static bool Is(const Value& value, const TypeInfo& type) {
+    return value.If<Instance>() && value.If<Instance>()->As(&type);
+  }
 };
 
 const TypeModule kTypes([](Types& types) {
