@@ -2,8 +2,10 @@
 
 #include "assets/patch/patch_start.h"
 #include "core/app/packet_load_setting.h"
+#include "core/logger/logger_helper.h"
 #include "core/startup/app_startup.h"
 #include "core/startup/options.h"
+#include "core/timer/timer_helper.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/engine/application.h"
@@ -38,7 +40,10 @@ void Launch(const Options& options) {
   AppStartup::scriptFile = options.script;
   PatchManager::projectFolder = options.project;
   if (options.mode) PatchStart::forcedMode = PlayModeNamed(*options.mode);
+  // A build that reports errors does so from its first frame.
+  if (!PacketLoadSetting::Packaged().ReportErrorUrl.empty()) LoggerHelper::Instance()->Startup();
   Scenes::Load("Launcher");
+  TimerHelper::Init();
 }
 
 }  // namespace

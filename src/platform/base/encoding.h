@@ -11,5 +11,9 @@ enum class Encoding { UTF8, ASCII, Unicode, BigEndianUnicode, UTF32 };
 // The bytes of a UTF-8 text in an encoding, without a byte-order mark. Where the encoding is another, a character that
 // it lacks becomes "?", and a malformed one U+FFFD.
 std::string Encode(std::string_view text, Encoding encoding);
+// The other way. What is malformed becomes U+FFFD.
+std::string Decode(std::string_view bytes, Encoding encoding);
+// The text of a file: UTF-8, unless its byte-order mark names another encoding.
+std::string DecodeMarked(std::string_view bytes);
 
 }  // namespace quorlen

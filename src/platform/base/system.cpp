@@ -1,12 +1,30 @@
 #include "platform/base/system.h"
 
 #include <ifaddrs.h>
+#include <malloc.h>
 #include <net/if.h>
 #include <netdb.h>
+#include <sys/utsname.h>
 
+#include <fstream>
 #include <map>
 
 namespace quorlen {
+namespace {
+
+std::string FirstLineOr(const char* path, std::string fallback) {
+  std::string line;
+  std::getline(std::ifstream(path), line);
+  return line.empty() ? fallback : line;
+}
+
+utsname SystemNames() {
+  utsname names{};
+  uname(&names);
+  return names;
+}
+
+}  // namespace
 
 std::vector<NetworkAddress> NetworkAddresses() {
   ifaddrs* first = nullptr;
@@ -24,6 +42,18 @@ std::vector<NetworkAddress> NetworkAddresses() {
   std::vector<NetworkAddress> addresses;
   for (auto& entry : byInterface) addresses.push_back(std::move(entry.second));
   return addresses;
+}
+
+std::string DeviceModel() {
+  const utsname names = SystemNames();
+  return FirstLineOr("/sys/class/dmi/id/product_name", std::string(names.sysname) + ' ' + names.machine);
+}
+
+std::string MachineId() { return FirstLineOr("/etc/machine-id", SystemNames().nodename); }
+
+size_t UsedHeapBytes() {
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
 }
 
 }  // namespace quorlen

@@ -225,6 +225,12 @@ class Types {
     return type;
   }
 
+  // A type that has been added, to give it further members.
+  template <class T>
+  Type<T> Extend() {
+    return Type<T>(const_cast<TypeInfo&>(TypeInfo::Of<T>()));
+  }
+
   // Files and scripts may give only these values, unless the enum `isFlags`.
   template <class E>
   TypeBuilder AddEnum(std::string_view fullName, std::initializer_list<std::pair<std::string_view, E>> values,

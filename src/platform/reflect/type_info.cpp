@@ -11,8 +11,8 @@
 namespace quorlen {
 namespace {
 
-std::vector<void (*)(Types&)>& Modules() {
-  static std::vector<void (*)(Types&)> modules;
+auto& Modules() {
+  static std::multimap<TypeModule::Turn, void (*)(Types&)> modules;
   return modules;
 }
 
@@ -36,13 +36,13 @@ void IndexShortNames() {
 
 }  // namespace
 
-TypeModule::TypeModule(void (*describe)(Types&)) { Modules().push_back(describe); }
+TypeModule::TypeModule(void (*describe)(Types&), Turn turn) { Modules().emplace(turn, describe); }
 
 void TypeInfo::DescribeAll() {
   static std::once_flag once;
   std::call_once(once, [] {
     Types types;
-    for (const auto describe : Modules()) describe(types);
+    for (const auto& [turn, describe] : Modules()) describe(types);
     IndexShortNames();
   });
 }

@@ -56,7 +56,10 @@ struct TypeInfo : ScriptClass {
 // A folder's descriptions. Each types.cpp defines one of these at namespace scope.
 class TypeModule {
  public:
-  explicit TypeModule(void (*describe)(Types&));
+  // One that adds members to another folder's types must come late.
+  enum class Turn { Any, Late };
+
+  explicit TypeModule(void (*describe)(Types&), Turn turn = Turn::Any);
 };
 
 }  // namespace quorlen

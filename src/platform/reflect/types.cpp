@@ -2,7 +2,7 @@
 
 #include "platform/base/animation_curve.h"
 #include "platform/base/encoding.h"
-#include "platform/base/stream.h"
+#include "platform/base/memory_stream.h"
 #include "platform/reflect/type.h"
 #include "platform/script/byte_buffer.h"
 #include "platform/script/script_vm.h"
@@ -140,6 +140,9 @@ void DescribeStreams(Types& types) {
       .Constructor<std::string, FileMode, FileAccess>(Defaults(FileAccess::ReadWrite))
       .Property<&FileStream::Name>("Name")
       .Method<&FileStream::ReadByte>("ReadByte");
+  types.Add<MemoryStream, Stream>("Engine.MemoryStream")
+      .Constructor<std::string>(Defaults(""))
+      .Method<&MemoryStream::Bytes>("ToArray");
 }
 
 const TypeModule kTypes([](Types& types) {

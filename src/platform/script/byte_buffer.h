@@ -1,10 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quorlen {
 
-// Bytes of a fixed size that a script hands to the host to be written into.
+// Bytes that a script hands to the host to be written into.
 class ByteBuffer {
  public:
   // Filled with zeros.
@@ -17,6 +18,7 @@ class ByteBuffer {
 
   int At(int index) const;
   void SetAt(int index, unsigned char value);
+  void Append(std::string_view bytes) { _bytes += bytes; }
 
  private:
   size_t Checked(int index) const;

@@ -1,0 +1,67 @@
+#include "core/logger/logger_helper.h"
+
+#include <cmath>
+
+#include "core/logger/logger.h"
+#include "platform/base/threads.h"
+#include "platform/engine/application.h"
+#include "platform/engine/clock.h"
+
+namespace quorlen {
+namespace {
+
+constexpr double kCheckSeconds = 1;
+
+void Collect(const LogMessage& message) {
+  if (message.type == LogType::Log || message.type == LogType::Warning) return;
+  Logger::LogError(message.text + " \n" + message.stackTrace);
+}
+
+void EnsureInstance() {
+  if (!Application::IsQuitting()) LoggerHelper::Instance()->Startup();
+}
+
+}  // namespace
+
+void LoggerHelper::LogToMainThread(LOG_TYPE type, std::string msg) {
+  std::unique_lock lock(_lock);
+  _backList.push_back({type, std::move(msg)});
+  const bool isFirst = _backList.size() == 1;
+  lock.unlock();
+  if (MainThread::IsCurrent()) {
+    EnsureInstance();
+  } else if (isFirst) {
+    MainThread::Post(&EnsureInstance);
+  }
+}
+
+void LoggerHelper::Dispose() {
+  const std::lock_guard lock(_lock);
+  _backList.clear();
+  _frontList.clear();
+}
+
+void LoggerHelper::Init() {
+  // A second one, brought by a scene, would report everything twice.
+  if (Instance().Get() != this) return SetEnabled(false);
+  _engineLog = Log::OnMessage().Subscribe(&Collect);
+  _nextCheck = Time::UnscaledNow() + kCheckSeconds;
+}
+
+void LoggerHelper::Update() {
+  {
+    const std::lock_guard lock(_lock);
+    _backList.swap(_frontList);
+  }
+  for (const LogInfo& info : _frontList) {
+    if (info.Type == LOG_TYPE::LOG_ERR) Logger::LogError(info.Msg);
+  }
+  _frontList.clear();
+
+  if (!Time::HasReached(Time::UnscaledNow(), _nextCheck)) return;
+  // The checks that a long frame has passed over are not made up for.
+  _nextCheck += kCheckSeconds * (1 + std::trunc((Time::UnscaledNow() - _nextCheck) / kCheckSeconds));
+  Logger::CheckReportError();
+}
+
+}  // namespace quorlen
