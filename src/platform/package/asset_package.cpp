@@ -143,6 +143,16 @@ void AssetPackage::UseBundles(Manifest manifest, std::shared_ptr<IDecryptionServ
   ForgetLoaded();
 }
 
+std::string AssetPackage::LocationNamed(std::string_view name, std::string_view extension) const {
+  const std::string ending = ToLower(fmt::format("/{}{}", name, extension));
+  for (const BundleInfo& bundle : _manifest.Bundles()) {
+    for (const std::string& location : bundle.locations) {
+      if (ToLower(location).ends_with(ending)) return location;
+    }
+  }
+  return std::string(name);
+}
+
 std::vector<std::string> AssetPackage::LocationsTagged(std::string_view tag) const {
   std::vector<std::string> locations;
   for (const BundleInfo& bundle : _manifest.Bundles()) {

@@ -58,6 +58,8 @@ class AssetPackage : public AssetSource {
 
   const std::string& Version() const { return _manifest.Version(); }
   std::vector<std::string> LocationsTagged(std::string_view tag) const;
+  // The location of the first file that is called `name` and `extension`; `name` itself when there is none.
+  std::string LocationNamed(std::string_view name, std::string_view extension) const;
 
   // The steps of an update. Without a host they succeed at once, with the current version and nothing to download.
   std::shared_ptr<VersionRequest> RequestVersion(bool appendTimeStamp, double timeout);

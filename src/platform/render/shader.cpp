@@ -23,12 +23,13 @@ const Default kCommonDefaults[] = {{"_Color", Vector4(1)},           {"_SpriteUV
 constexpr std::string_view kPlain = "vec4 Shade() { return BaseColor(); }";
 constexpr std::string_view kClipped = "vec4 Shade() { ClipToWorldRect(); return BaseColor(); }";
 
-// One fixed sun, and light from the sky.
+// A fixed sun, light from the sky, and a little from the far side.
 constexpr std::string_view kLit = R"(
 vec4 Shade() {
   ClipToWorldRect();
   vec3 normal = normalize(vNormal);
-  float light = 0.5 + 0.12 * normal.y + 0.45 * max(dot(normal, vec3(0.48, 0.8, -0.36)), 0.0);
+  float light = 0.5 + 0.12 * normal.y + 0.45 * max(dot(normal, vec3(0.48, 0.8, -0.36)), 0.0) +
+                0.28 * max(normal.z, 0.0);
   return BaseColor() * vec4(vec3(light), 1.0);
 })";
 

@@ -28,12 +28,20 @@ class Tweens {
   static Tween& Rotate(Transform& transform, Quaternion rotation, float seconds);
   static Tween& Scale(Transform& transform, Vector3 scale, float seconds);
 
-  // Any property, by its getter and setter: `To<&Camera::Size, &Camera::SetSize>(camera, 5.f, 0.3f)`.
+  // Any property, by its getter and setter: `To<&Text::GetColor, &Text::SetColor>(label, kWhite, 0.3f)`.
   template <auto get, auto set, class Target, class T>
   static Tween& To(Target& target, T end, float seconds, T (*mix)(const T&, const T&, float) = &LerpUnclamped<T>) {
     return Start(target, seconds, [object = Ref(target), end, mix, start = std::optional<T>()](float progress) mutable {
       if (!start) start = (*object.*get)();
       (*object.*set)(progress == 1 ? end : mix(*start, end, progress));
+    });
+  }
+  // The same for a field.
+  template <auto field, class Target, class T>
+  static Tween& To(Target& target, T end, float seconds) {
+    return Start(target, seconds, [object = Ref(target), end, start = std::optional<T>()](float progress) mutable {
+      if (!start) start = *object.*field;
+      *object.*field = progress == 1 ? end : LerpUnclamped(*start, end, progress);
     });
   }
 

@@ -1,6 +1,9 @@
 #include "core/thread/thread_utilitys.h"
 #include "platform/reflect/type.h"
+#include "scene/battle/fight_behaviours.h"
+#include "scene/battle/fight_hud.h"
 #include "scene/battle/fight_tool.h"
+#include "scene/battle/map_battle_editor.h"
 #include "scene/battle/thread_for_fight.h"
 #include "scene/battle/thread_list.h"
 
@@ -36,6 +39,24 @@ struct MarshalStored {
 template <>
 struct script::Marshal<LineData::Lineup> : MarshalStored<LineData::Lineup> {};
 
+void FightCamera::Describe(Type<FightCamera>& type) {
+  type.Saved<&FightCamera::_minXDown>("_minXDown")
+      .Saved<&FightCamera::_maxXUp>("_maxXUp")
+      .Saved<&FightCamera::_minZRight>("_minZRight")
+      .Saved<&FightCamera::_maxZLeft>("_maxZLeft")
+      .Saved<&FightCamera::_speed>("_speed")
+      .Field<&FightCamera::isLerp>("isLerp")
+      .Field<&FightCamera::_Lerpspeed>("_Lerpspeed")
+      .Property<&FightCamera::Max, &FightCamera::SetMax>("Max")
+      .Method<&FightCamera::WorldToScreenPoint>("WorldToScreenPoint");
+}
+
+void FightSceneController::Describe(Type<FightSceneController>& type) {
+  type.Saved<&FightSceneController::_renderers>("_renderers")
+      .Saved<&FightSceneController::_luminance>("_luminance")
+      .Property<&FightSceneController::Luminance, &FightSceneController::SetLuminance>("Luminance");
+}
+
 namespace {
 
 void GoLua(ThreadList& list, const Value& svrDataTable, const ThreadForFight::Completion&, const Value& parma) {
@@ -54,7 +75,92 @@ auto LoaderScript(ThreadList& list, const std::string& filePath) {
   return std::pair(script != nullptr, script);
 }
 
-const TypeModule kRuleTypes([](Types& types) {
+void DescribeBehaviours(Types& types) {
+  types.Add<FightCameraNew, Behaviour>("FightCameraNew")
+      .Field<&FightCameraNew::_trans>("_trans")
+      .Field<&FightCameraNew::_pos>("_pos")
+      .Field<&FightCameraNew::_angle>("_angle")
+      .Field<&FightCameraNew::Move1Time>("Move1Time")
+      .Field<&FightCameraNew::stay>("stay")
+      .Field<&FightCameraNew::animStay>("animStay")
+      .Field<&FightCameraNew::C3ToC2>("C3ToC2")
+      .Field<&FightCameraNew::C2ToC1>("C2ToC1")
+      .Field<&FightCameraNew::PlayAnim1>("PlayAnim1")
+      .Field<&FightCameraNew::PlayAnim2>("PlayAnim2");
+  types.Add<FightCamera, Behaviour>("FightCamera");
+  types.Add<FightSceneController, Behaviour>("FightSceneController");
+  types.Add<FightSolMove, Behaviour>("FightSolMove")
+      .Method<&FightSolMove::StartMove>("StartMove")
+      .Method<&FightSolMove::EndMove>("EndMove");
+  types.Add<FightUIFollow, Behaviour>("FightUIFollow")
+      .Method<&FightUIFollow::Init>("Init")
+      .Method<&FightUIFollow::CalWorldPositionToLocalRect>("CalWorldPositionToLocalRect");
+  types.Add<FightLineRenderUpdate, Behaviour>("FightLineRenderUpdate").Method<&FightLineRenderUpdate::Init>("Init");
+  types.Add<FightIconCutOut, Behaviour>("FightIconCutOut").Method<&FightIconCutOut::Init>("Init");
+  types.Add<FightPassSkiSetActive, Behaviour>("FightPassSkiSetActive");
+}
+
+void DescribeMapTool(Types& types) {
+  using Tool = MapBattleEditor;
+  types.Add<Tool, Behaviour>("MapBattleEditor")
+      .Field<&Tool::mapWidth>("mapWidth")
+      .Field<&Tool::mapHeight>("mapHeight")
+      .Field<&Tool::gridSize>("gridSize")
+      .Field<&Tool::bigGridWidth>("bigGridWidth")
+      .Field<&Tool::bigGridHeight>("bigGridHeight")
+      .Field<&Tool::gizmosPos>("gizmosPos")
+      .Field<&Tool::initPosOwn>("initPosOwn")
+      .Field<&Tool::initPosEnemy>("initPosEnemy")
+      .Field<&Tool::fightCamera>("fightCamera")
+      .Field<&Tool::mapName_yewai>("mapName_yewai")
+      .Field<&Tool::mapName_shamo>("mapName_shamo")
+      .Field<&Tool::mapName_xuedi>("mapName_xuedi")
+      .Field<&Tool::saveData>("saveData")
+      .Field<&Tool::showIdx>("showIdx")
+      .Field<&Tool::skillTestMode>("skillTestMode")
+      .Field<&Tool::initGridIdx>("initGridIdx")
+      .Field<&Tool::jsonPath>("jsonPath")
+      .Method<&Tool::GetRealPos>("GetRealPos")
+      .Method<&Tool::ReadJson>("ReadJson");
+
+  types.Add<GridInfo>("GridInfo")
+      .Constructor<>()
+      .Property<&GridInfo::gridIdx>("gridIdx")
+      .Property<&GridInfo::bigGridIdx>("bigGridIdx")
+      .Property<&GridInfo::gridPos>("gridPos")
+      .Property<&GridInfo::realPos>("realPos");
+  types.Add<BigGridInfo>("BigGridInfo")
+      .Constructor<>()
+      .Property<&BigGridInfo::bigIdx>("bigIdx")
+      .Property<&BigGridInfo::childsIdx>("childsIdx");
+  types.Add<CameraConst>("CameraConst")
+      .Constructor<>()
+      .Property<&CameraConst::camPos>("camPos")
+      .Property<&CameraConst::camAngle>("camAngle")
+      .Property<&CameraConst::fieldOfView>("fieldOfView")
+      .Property<&CameraConst::beginStayTime>("beginStayTime")
+      .Property<&CameraConst::threeToTwoTime>("threeToTwoTime")
+      .Property<&CameraConst::stayTime>("stayTime")
+      .Property<&CameraConst::twoToOneTime>("twoToOneTime");
+  types.Add<MapConstData>("MapConstData")
+      .Constructor<>()
+      .Property<&MapConstData::mapWidth>("mapWidth")
+      .Property<&MapConstData::mapHeight>("mapHeight")
+      .Property<&MapConstData::gridSize>("gridSize")
+      .Property<&MapConstData::gizmosPos>("gizmosPos")
+      .Property<&MapConstData::battlePos>("battlePos")
+      .Property<&MapConstData::initPosOwn>("initPosOwn")
+      .Property<&MapConstData::initPosEnemy>("initPosEnemy")
+      .Property<&MapConstData::camConst>("camConst")
+      .Property<&MapConstData::gridInfo>("gridInfo")
+      .Property<&MapConstData::bigGridInfo>("bigGridInfo")
+      .Property<&MapConstData::skillTestMode>("skillTestMode");
+}
+
+const TypeModule kTypes([](Types& types) {
+  DescribeBehaviours(types);
+  DescribeMapTool(types);
+
   types.Add<FightMovePath>("FightMovePath")
       .AnyThread()
       .Method<&FightMovePath::FindPath>("FindPath")

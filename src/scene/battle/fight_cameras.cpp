@@ -1,0 +1,74 @@
+#include "scene/battle/fight_cameras.h"
+
+#include "platform/engine/clock.h"
+#include "platform/engine/input.h"
+#include "platform/tween/tweens.h"
+
+namespace quorlen {
+
+void FightCameraNew::FirstFrame() {
+  _pos.clear();
+  _angle.clear();
+  for (const Ref<Transform>& anchor : _trans) {
+    _pos.push_back(anchor->LocalPosition());
+    _angle.push_back(anchor->LocalEulerAngles());
+  }
+  SnapToStart();
+}
+
+void FightCameraNew::Update() {
+  if (std::exchange(PlayAnim1, false)) Schedule(&FightCameraNew::Move1);
+  if (std::exchange(PlayAnim2, false)) Schedule(&FightCameraNew::Move2);
+}
+
+void FightCameraNew::Schedule(void (FightCameraNew::*flight)()) {
+  SnapToStart();
+  Tweens::DelayedCall(*this, stay, [this, flight] { (this->*flight)(); });
+}
+
+void FightCameraNew::Move1() { AppendFlight(Tweens::NewSequence(), 2, Move1Time); }
+
+void FightCameraNew::Move2() {
+  Sequence& sequence = Tweens::NewSequence();
+  AppendFlight(sequence, 1, C3ToC2);
+  sequence.AppendInterval(animStay);
+  AppendFlight(sequence, 2, C2ToC1);
+}
+
+void FightCameraNew::SnapToStart() {
+  RequireAnchor(0);
+  const Vector3 position = _pos[0], angles = _angle[0];
+  GetTransform().SetLocalPosition(position);
+  GetTransform().SetLocalEulerAngles(angles);
+}
+
+void FightCameraNew::AppendFlight(Sequence& sequence, size_t anchor, float seconds) {
+  RequireAnchor(anchor);
+  sequence.Append(Tweens::Move(GetTransform(), _pos[anchor], seconds));
+  sequence.Join(Tweens::Rotate(GetTransform(), _angle[anchor], seconds));
+}
+
+void FightCameraNew::RequireAnchor(size_t anchor) const {
+  if (anchor >= _pos.size() || anchor >= _angle.size()) {
+    throw OutOfRangeError(fmt::format("the battle camera \"{}\" has no anchor {}", Name(), anchor));
+  }
+}
+
+std::optional<Vector2> FightCamera::DragStep() {
+  if (!Input::Touches().empty()) return Input::Touches().front().deltaPosition;
+  if (Input::GetMouseButtonDown(0)) _lastMousePos = Input::MousePosition();
+  if (!Input::GetMouseButton(0)) return std::nullopt;
+  return Input::MousePosition() - std::exchange(_lastMousePos, Input::MousePosition());
+}
+
+void FightCamera::Update() {
+  const std::optional<Vector2> step = DragStep();
+  if (step) {
+    _targetPos.x = Clamp(_targetPos.x - step->y * _speed, _minXDown, _maxXUp);
+    _targetPos.z = Clamp(_targetPos.z + step->x * _speed, _minZRight, _maxZLeft);
+  }
+  if (!step && !isLerp) return;
+  GetTransform().SetLocalPosition(Lerp(GetTransform().LocalPosition(), _targetPos, Time::Delta() * _Lerpspeed));
+}
+
+}  // namespace quorlen
