@@ -5,6 +5,7 @@
 #include "core/logger/logger_helper.h"
 #include "core/startup/app_startup.h"
 #include "core/startup/options.h"
+#include "core/startup/scene_editing.h"
 #include "core/timer/timer_helper.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -37,6 +38,7 @@ void Launch(const Options& options) {
   if (!OverrideSettings(options)) return Application::ForceQuit(Options::kBadUsageStatus);
   Display::SetTitle(PacketLoadSetting::Packaged().WindowTitle);
   if (!options.headless) Display::Open();
+  if (options.edit) return EditScene(options);
   AppStartup::scriptFile = options.script;
   PatchManager::projectFolder = options.project;
   if (options.mode) PatchStart::forcedMode = PlayModeNamed(*options.mode);

@@ -74,10 +74,12 @@ def backdrop(x, y):
     return *color, 255
 
 
-folder = pathlib.Path(__file__).resolve().parents[1] / FOLDER
-(folder / "ui.png").write_bytes(png(176, 128, atlas))
-(folder / "backdrop.png").write_bytes(png(640, 360, backdrop))
-sprites = {name: {"rect": [left, bottom, size, size]} for name, (left, bottom, size, _) in SPRITES.items()}
-sprites["panel"]["border"] = [14] * 4
-entries = ",\n".join(f"    {json.dumps(name)}: {json.dumps(sprite)}" for name, sprite in sprites.items())
-(folder / "ui.spriteatlas").write_text(f'{{\n  "texture": "{FOLDER}/ui.png",\n  "sprites": {{\n{entries}\n  }}\n}}\n')
+if __name__ == "__main__":
+    folder = pathlib.Path(__file__).resolve().parents[1] / FOLDER
+    (folder / "ui.png").write_bytes(png(176, 128, atlas))
+    (folder / "backdrop.png").write_bytes(png(640, 360, backdrop))
+    sprites = {name: {"rect": [left, bottom, size, size]} for name, (left, bottom, size, _) in SPRITES.items()}
+    sprites["panel"]["border"] = [14] * 4
+    entries = ",\n".join(f"    {json.dumps(name)}: {json.dumps(sprite)}" for name, sprite in sprites.items())
+    text = f'{{\n  "texture": "{FOLDER}/ui.png",\n  "sprites": {{\n{entries}\n  }}\n}}\n'
+    (folder / "ui.spriteatlas").write_text(text)

@@ -79,10 +79,9 @@ TEST_F(ErrorReport, AScriptsErrorArrivesWithTheClientsIdentity) {
   Logger::AddError("just in time");
   Advance(0.1);
   Logger::AddError("too late");
-  EXPECT_THAT(Receive(),
-              MatchesRegex(R"(clientversion:1\.2 uid: u7 device:.+/[0-9a-f]{32} ip:10\.0\.0\.1 platname:pc )"
-                           "platChannel:outnet scenename:Launch debug_build_ver:JVK_ALPHA_1 \n "
-                           "boom \\{0} \nstack traceback:[^|]+  \\| \njust in time \\| \n"));
+  EXPECT_THAT(Receive(), MatchesRegex(R"(clientversion:1\.2 uid: u7 device:.+/[0-9a-f]{32} ip:10\.0\.0\.1 platname:pc )"
+                                      "platChannel:outnet scenename:Launch debug_build_ver:JVK_ALPHA_1 \n "
+                                      "boom \\{0} \nstack traceback:[^|]+  \\| \njust in time \\| \n"));
 }
 
 TEST_F(ErrorReport, ABatchWaitsForTheLastAndAFailedOneIsLostQuietly) {

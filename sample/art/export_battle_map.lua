@@ -1,0 +1,2 @@
+-- Run in the editing view of the battle scene: has the map tool write its Lua file.
+Client.SceneObject.Find("Map"):GetComponent(Client.MapBattleEditor).saveData = true
