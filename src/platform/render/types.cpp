@@ -3,6 +3,7 @@
 #include "platform/render/font.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
+#include "platform/tween/tweens.h"
 
 namespace quorlen {
 
@@ -96,6 +97,10 @@ void DescribeAssets(Types& types) {
       .Property<&Font::Default>("default");
 }
 
+Tween& TweenSize(Camera& camera, float size, float seconds) {
+  return Tweens::To<&Camera::orthographicSize>(camera, size, seconds);
+}
+
 void DescribeCameras(Types& types) {
   using Clear = Camera::ClearFlags;
   types.AddEnum<Clear>("Engine.CameraClearFlags", {{"Skybox", Clear::Skybox},
@@ -124,7 +129,8 @@ void DescribeCameras(Types& types) {
       .Method<&Camera::WorldToScreenPoint>("WorldToScreenPoint")
       .Method<&Camera::ScreenToWorldPoint>("ScreenToWorldPoint")
       .Method<&Camera::ScreenPointToRay>("ScreenPointToRay")
-      .Method<&Camera::Render>("Render");
+      .Method<&Camera::Render>("Render")
+      .Method<&TweenSize>("TweenOrthographicSize");
   types.Add<Skybox, Behaviour>("Engine.Skybox").Field<&Skybox::material>("material");
 }
 
