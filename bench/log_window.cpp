@@ -8,22 +8,20 @@ namespace {
 
 const Benchmark kLogWindow("log window", [] {
   Game game;
-  const Ref<SceneObject> console = SceneObject::Create();
-  console->AddComponent<LogConsole>();
-  const auto bestScroll = [&](int newLines) {
+  const Ref<SceneObject> longer = SceneObject::Create(), shorter = SceneObject::Create();
+  for (const auto& [console, newLines] : {std::pair(longer, 99000), {shorter, 1000}}) {
+    console->AddComponent<LogConsole>();
     for (int i = 0; i < newLines; ++i) Log::OnMessage().Raise({LogType::Log, "a line of the log"});
-    const auto scroll = [&] {
-      for (int frame = 0; frame < 20; ++frame) {
-        console->GetComponentInChildren<ScrollRect>()->SetNormalizedPosition(1, frame / 20.0f);
-        game.Frames();
-      }
-    };
-    double best = 1e9;
-    for (int round = 0; round < 30; ++round) best = std::min(best, Seconds(scroll));
-    return best;
+  }
+  const auto scroll = [&](const Ref<SceneObject>& console) {
+    for (const Ref<SceneObject>& each : {longer, shorter}) each->SetActive(each == console);
+    for (int frame = 0; frame < 20; ++frame) {
+      console->GetComponentInChildren<ScrollRect>()->SetNormalizedPosition(1, frame / 20.0f);
+      game.Frames();
+    }
   };
-  const double few = bestScroll(1000);
-  AtMost("a scrolling frame with 100,000 lines / with 1,000", bestScroll(99000) / few, 1.5);
+  AtMost("a scrolling frame with 100,000 lines / with 1,000", Ratio([&] { scroll(longer); }, [&] { scroll(shorter); }),
+         1.5);
 });
 
 }  // namespace
