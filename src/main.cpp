@@ -7,6 +7,8 @@
 #include "core/startup/options.h"
 #include "core/startup/scene_editing.h"
 #include "core/timer/timer_helper.h"
+#include "media/audio/sound_manager.h"
+#include "platform/audio/audio_device.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/engine/application.h"
@@ -39,6 +41,7 @@ void Launch(const Options& options) {
   Display::SetTitle(PacketLoadSetting::Packaged().WindowTitle);
   if (!options.headless) Display::Open();
   if (options.edit) return EditScene(options);
+  if (!options.headless) AudioDevice::Open();
   AppStartup::scriptFile = options.script;
   PatchManager::projectFolder = options.project;
   if (options.mode) PatchStart::forcedMode = PlayModeNamed(*options.mode);
@@ -46,6 +49,7 @@ void Launch(const Options& options) {
   if (!PacketLoadSetting::Packaged().ReportErrorUrl.empty()) LoggerHelper::Instance()->Startup();
   Scenes::Load("Launcher");
   TimerHelper::Init();
+  SoundHelper::Init();
 }
 
 }  // namespace

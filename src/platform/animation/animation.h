@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/animation/animation_clip.h"
+#include "platform/animation/rig.h"
 #include "platform/base/event.h"
 #include "platform/engine/behaviour.h"
 
@@ -28,15 +28,9 @@ class Animation : public Behaviour {
   bool playAutomatically = false;
 
  private:
-  // The position, rotation and scale of one moved object. It rests as it was when a clip first moved it.
-  struct Pose {
-    Ref<Transform> transform;
-    Vector3 rest[3], now[3];
-    bool moved[3] = {};
-  };
   struct Layer {
     Ref<AnimationClip> clip;
-    std::vector<int> poses;  // for each track; -1 where its object is missing
+    Rig::Binding binding;
     double time = 0;
     float weight = 0;
   };
@@ -44,11 +38,9 @@ class Animation : public Behaviour {
   void Enabled() override;
   void Disabled() override;
 
-  Layer Bind(AnimationClip& clip);
   void Advance();
-  void Apply();
 
-  std::vector<Pose> _poses;
+  Rig _rig;
   std::vector<Layer> _layers;  // the last fades in and the others out
   float _fadeSeconds = 0;
   Subscription _frame;

@@ -1,8 +1,42 @@
 #include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
 #include "platform/reflect/type.h"
 
 namespace quorlen {
+
+void Animator::Describe(Type<Animator>& type) {
+  type.Saved<&Animator::_layers>("layers")
+      .Field<&Animator::speed>("speed")
+      .Property<&Animator::LayerCount>("layerCount")
+      .Method<&Animator::CurrentState>("GetCurrentState", Defaults(0))
+      .Method<&Animator::Play>("Play")
+      .Method<&Animator::Simulate>("Simulate");
+}
+
 namespace {
+
+void DescribeAnimator(Types& types) {
+  using TimedEvent = Animator::TimedEvent;
+  types.Add<TimedEvent>("Engine.AnimationEvent")
+      .Saved<&TimedEvent::time>("time")
+      .Saved<&TimedEvent::message>("message")
+      .Saved<&TimedEvent::argument>("argument");
+  using State = Animator::State;
+  types.Add<State>("Engine.AnimatorState")
+      .Saved<&State::name>("name")
+      .Saved<&State::clip>("clip")
+      .Saved<&State::speed>("speed")
+      .Saved<&State::next>("next")
+      .Saved<&State::events>("events");
+  types.Add<Animator::Layer>("Engine.AnimatorLayer").Saved<&Animator::Layer::states>("states");
+  using Info = Animator::StateInfo;
+  types.Add<Info>("Engine.AnimatorStateInfo")
+      .ReadOnly<&Info::name>("name")
+      .ReadOnly<&Info::loop>("loop")
+      .ReadOnly<&Info::normalizedTime>("normalizedTime")
+      .ReadOnly<&Info::hasNext>("hasNext");
+  types.Add<Animator, Behaviour>("Engine.Animator");
+}
 
 const TypeModule kTypes([](Types& types) {
   TypeBuilder channel = types.AddEnum<AnimationClip::Channel>("Engine.AnimationChannel", {});
@@ -29,6 +63,7 @@ const TypeModule kTypes([](Types& types) {
       .Method<&Animation::Stop>("Stop")
       .Method<&Animation::IsPlaying>("IsPlaying")
       .Property<&Animation::IsPlayingAny>("isPlaying");
+  DescribeAnimator(types);
 });
 
 }  // namespace
