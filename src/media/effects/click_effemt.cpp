@@ -3,7 +3,7 @@
 #include "assets/service/asset_helper.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/input.h"
-#include "ui/framework/ui_service.h"
+#include "ui/widgets/change_ray_cast.h"
 
 namespace quorlen {
 
@@ -50,7 +50,7 @@ void ClickEffemt::Trim() {
 }
 
 void ClickEffemt::Show(Vector2 screenPoint) {
-  const Vector2 point = rect->ScreenToLocal(screenPoint, UIHelper::UICamera().Get()).value_or(Vector2(0));
+  const Vector2 point = ChangeRayCast::ScreenToUIPosition(*rect, screenPoint);
   const Ref<SceneObject> effect = TakeEffect();
   if (!effect) return;
   play_list.push_back({effect, Time::RealSinceStartup()});

@@ -63,7 +63,9 @@ const TypeModule kTypes([](Types& types) {
 
   types.Add<ClickEffemt, Behaviour>("ClickEffemt");
   using ScaleData = ScaleParticles::ScaleData;
-  types.Add<ScaleData>("ScaleData").Saved<&ScaleData::transform>("transform").Saved<&ScaleData::beginScale>("beginScale");
+  types.Add<ScaleData>("ScaleData")
+      .Saved<&ScaleData::transform>("transform")
+      .Saved<&ScaleData::beginScale>("beginScale");
   types.Add<ScaleParticles, Behaviour>("ScaleParticles")
       .Field<&ScaleParticles::isFullScreen>("isFullScreen")
       .Saved<&ScaleParticles::scaleDatas>("scaleDatas");

@@ -38,7 +38,8 @@ void Rig::Sample(const AnimationClip& clip, const Binding& binding, double time,
     if (binding[track] < 0) continue;
     Part& part = _parts[binding[track]];
     const auto [property, axis] = std::div(static_cast<int>(clip.tracks[track].channel), 3);
-    mix(part.now[property][axis], part.rest[property][axis], clip.tracks[track].curve.Evaluate(static_cast<float>(time)));
+    mix(part.now[property][axis], part.rest[property][axis],
+        clip.tracks[track].curve.Evaluate(static_cast<float>(time)));
   }
 }
 

@@ -41,8 +41,8 @@ void AudioDevice::Open() {
 }
 
 void AudioDevice::OpenLoopback() {
-  constexpr ALCint kFormat[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                ALC_FLOAT_SOFT, ALC_FREQUENCY, kLoopbackRate, 0};
+  constexpr ALCint kFormat[] = {
+      ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, kLoopbackRate, 0};
   if (!Start(alcLoopbackOpenDeviceSOFT(nullptr), kFormat)) throw IoError("the loopback device cannot be opened");
 }
 

@@ -127,7 +127,8 @@ void ParticleSystem::Draw(DrawQueue& queue, const Camera& camera) {
     const Vector3 centre = space.TransformPoint(particle.origin + (particle.velocity + gravity * (age / 2)) * age);
     const Color32 color = Color32::From(Lerp(startColor, endColor, t));
     const auto corner = [&](float x, float y) {
-      return Vertex{centre + (right * (x - 0.5f) + up * (y - 0.5f)) * size, color, uv.Min() + uv.Size() * Vector2(x, y)};
+      return Vertex{centre + (right * (x - 0.5f) + up * (y - 0.5f)) * size, color,
+                    uv.Min() + uv.Size() * Vector2(x, y)};
     };
     _quads.AddQuad(corner(0, 0), corner(0, 1), corner(1, 1), corner(1, 0));
   }

@@ -1,6 +1,6 @@
 #include "ui/widgets/masks.h"
 
-#include "platform/render/renderer.h"
+#include "platform/particles/particle_system.h"
 
 namespace quorlen {
 namespace {
@@ -57,7 +57,7 @@ void UIMask::Destroyed() {
 
 void UIShaderMask::OnLoadItem() {
   Owner().ForEachComponentInChildren<Renderer>(true, [&](Renderer& renderer) {
-    if ((includeParticle && !dynamic_cast<MeshRenderer*>(&renderer)) ||
+    if ((includeParticle && dynamic_cast<ParticleSystem*>(&renderer)) ||
         (includeMeshRender && dynamic_cast<MeshRenderer*>(&renderer)) ||
         (includeImage && renderer.GetComponent<Image>())) {
       SendWorldRect(GetRectTransform(), *renderer.OwnMaterial());

@@ -11,7 +11,8 @@ namespace {
 
 TEST_F(GameTest, TapsShowEffectsThatExpireAndAreReusedOrTrimmed) {
   WriteAsset("Assets/AssetsPackages/prefabs/effects/click_effect/ClickEffect.prefab", R"({"name": "Tap"})");
-  const auto ui = Spawn(R"({"name": "UI", "components": {"Camera": {"orthographic": true}, "LuaUIRoot": {}}, "children": [
+  const auto ui = Spawn(
+      R"({"name": "UI", "components": {"Camera": {"orthographic": true}, "LuaUIRoot": {"_settings": {}}}, "children": [
       {"name": "Canvas", "components": {"RectTransform": {}, "ClickEffemt": {},
                                         "Canvas": {"renderMode": "ScreenSpaceCamera", "worldCamera": ".."}}},
       {"name": "Events", "components": {"EventSystem": {}}}]})");

@@ -25,7 +25,8 @@ TEST_F(GameTest, ParticlesComeAtTheirRatePauseAndLiveTheirLivesOut) {
 }
 
 TEST_F(DrawingTest, ParticlesAndTrailsAreDrawnAndParticlesClipped) {
-  Spawn(R"({"name": "Eye", "components": {"Transform": {"localPosition": [0, 0, -5]}, "Camera": {"orthographic": true}}})");
+  Spawn(
+      R"({"name": "Eye", "components": {"Transform": {"localPosition": [0, 0, -5]}, "Camera": {"orthographic": true}}})");
   const auto system = Spawn(R"({"name": "P", "components": {"ParticleSystem":
       {"rate": 0, "burst": 1, "speed": 0, "startSize": 4, "endSize": 4, "startColor": "#FF0000", "endColor": "#FF0000"}}})")
                           ->GetComponent<ParticleSystem>();
