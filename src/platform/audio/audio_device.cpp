@@ -4,6 +4,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/base/errors.h"
 #include "platform/engine/engine.h"
@@ -34,10 +36,21 @@ bool Start(ALCdevice* opened, const ALCint* attributes) {
   return true;
 }
 
+// The drivers that find no card complain at length, straight to standard error.
+ALCdevice* OpenCardQuietly() {
+  const int errors = dup(STDERR_FILENO), nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (errors >= 0) dup2(nowhere, STDERR_FILENO);
+  ALCdevice* const card = alcOpenDevice(nullptr);
+  dup2(errors, STDERR_FILENO);
+  close(errors);
+  close(nowhere);
+  return card;
+}
+
 }  // namespace
 
 void AudioDevice::Open() {
-  if (!Start(alcOpenDevice(nullptr), nullptr)) Log::Info("There is no sound card: nothing will be heard");
+  if (!Start(OpenCardQuietly(), nullptr)) Log::Info("There is no sound card: nothing will be heard");
 }
 
 void AudioDevice::OpenLoopback() {
