@@ -1,0 +1,182 @@
+#include <random>
+
+#include "platform/reflect/type.h"
+#include "support_toolkit/canvas_test.h"
+#include "ui/widgets/recycle_view.h"
+
+namespace quorlen {
+namespace {
+
+struct Talker : LoopItem {
+  void InitChildNodes() override { Log::Info("init"); }
+  void UpdateItem(int index) override { Log::Info("update {}", index); }
+  void Content(const Value& value) { Log::Info("content {}", value.ToString()); }
+  void Return() { Log::Info("return {}", ItemIndex); }
+};
+
+const TypeModule kTypes([](Types& types) {
+  types.Add<Talker, LoopItem>("Talker").Message<&Talker::Content>("ScrollCellContent").Message<&Talker::Return>("ScrollCellReturn");
+});
+
+class LoopList : public CanvasTest {
+ protected:
+  struct Shape {
+    bool vertical = true, reversed = false;
+    int perLine = 1;  // more makes it a grid
+  };
+
+  // A view 500 by 500 over lines of 90 with gaps of 10.
+  void Make(Shape wanted) {
+    shape = wanted;
+    if (view) view->Owner().DestroyImmediate();
+    const int side = shape.vertical != shape.reversed;
+    const std::string corner = shape.vertical ? fmt::format("[0, {}]", side) : fmt::format("[{}, 0]", side);
+    const char* direction = shape.vertical ? "Vertical" : "Horizontal";
+    const std::string group =
+        shape.perLine == 1 ? fmt::format(R"("{}LayoutGroup": {{"spacing": 10}})", direction)
+                           : fmt::format(R"("GridLayoutGroup": {{"cellSize": [90, 90], "spacing": [10, 10], "constraint": {}, "constraintCount": {}}})",
+                                         2 - shape.vertical, shape.perLine);
+    Add("View", {0, 0, 500, 500},
+        fmt::format(R"("Image": {{}}, "UIScrollView": {{"scrollRect": "."}}, "Recycle{}View": {{"content": "Content",
+            "prefabSource": {{"prefab": "Item"}}, "vertical": {}, "horizontal": {}, "reverseDirection": {}, "scrollSensitivity": 100}})",
+                    direction, shape.vertical, !shape.vertical, shape.reversed),
+        ".", fmt::format(R"(
+        {{"name": "Item", "active": false, "components": {{"LayoutElement": {{"preferredWidth": 90, "preferredHeight": 90}}}}}},
+        {{"name": "Content", "components": {{
+          "RectTransform": {{"anchorMin": {0}, "anchorMax": {0}, "pivot": {0}}}, {1},
+          "ContentSizeFitter": {{"horizontalFit": "PreferredSize", "verticalFit": "PreferredSize"}}}}}})", corner, group));
+    view = Get<RecycleView>("View");
+    Lua(R"(view, list = find("View", "RecycleView"), find("View", "UIScrollView"))");
+  }
+  void Fill(int count, int offset = 0) {
+    Get<UIScrollView>("View").UpdateScrollView(count);
+    view->RefillCells(offset);
+    Frames();
+  }
+  // How far an item that exists starts after the start of the view.
+  float PlaceOf(int index) const {
+    const Rect rect = RectTransform::Of(&view->content->GetChild(index - view->ItemTypeStart()))->BoundsIn(view->GetTransform());
+    return shape.vertical ? 250 - rect.Max().y : rect.x + 250;
+  }
+  // The same for the list's first item, whether that exists or not.
+  float Origin() const { return PlaceOf(view->ItemTypeStart()) - view->ItemTypeStart() / shape.perLine * 100; }
+
+  static constexpr Shape kShapes[] = {{true, false, 1}, {true, true, 1}, {false, false, 1}, {false, true, 1},
+                                      {true, false, 3}, {true, true, 3}, {false, false, 3}, {false, true, 3}};
+  Shape shape;
+  Ref<RecycleView> view;
+};
+
+TEST_F(LoopList, ItemsHearWhenTheyComeAndGo) {
+  Make({});
+  Lua(R"(list:UpdateScrollView(2, Client.Talker) view.objectsToFill = {"a", "b"})");
+  Frames(2);
+  EXPECT_EQ(view->content->ChildCount(), 0);
+  Lua("view:RefillCells(0)");
+  EXPECT_THAT(TakeLines(), ElementsAre("init", "update 0", "content a", "init", "update 1", "content b"));
+  Lua("view.totalCount = 1 view:RefreshCells() view:ClearCells()");
+  EXPECT_THAT(TakeLines(), ElementsAre("return 1", "content a", "return 0"));
+  EXPECT_EQ(LuaText("return view.verticalNormalizedPosition"), "0.5");
+
+  const int roots = static_cast<int>(SceneObject::Roots().size());
+  view->Owner().DestroyImmediate();
+  EXPECT_EQ(SceneObject::Roots().size(), roots - 2);
+}
+
+TEST_F(LoopList, BadArgumentsWarn) {
+  Make({.perLine = 3});
+  Fill(100, 7);
+  EXPECT_EQ(view->content->GetChild(2).GetComponent<LoopItem>()->ItemIndex, 9);
+  Lua("view:SrollToCell(5, 0) view:SrollToCell(-1, 100) list:RefreshScrollView(100)");
+  EXPECT_THAT(TakeErrors(), ElementsAre("Grid will become strange since we can't fill items in the first line", "invalid speed 0",
+                                        "invalid index -1", "Grid will become strange since we can't fill items in the last line"));
+}
+
+TEST_F(LoopList, GoesWhereItIsSentWithoutMakingTheItemsOnTheWay) {
+  for (const Shape& each : kShapes) {
+    SCOPED_TRACE(fmt::format("{} {} {}", each.vertical, each.reversed, each.perLine));
+    Make(each);
+    const int count = 300000, axis = shape.vertical, made = Object::MadeCount();
+    Lua(fmt::format("list:RefreshScrollView({})", count));
+    Advance(1);
+    EXPECT_NEAR(shape.reversed ? PlaceOf(0) : PlaceOf(count - 1) - 410, 0, 0.1);
+    EXPECT_NEAR(view->NormalizedPosition(axis), !shape.reversed, 1e-3);
+
+    for (const float position : {0.5f, 0.f, 1.f}) {
+      view->SetNormalizedPosition(axis, position);
+      Frames();
+      EXPECT_NEAR(view->ItemTypeStart(), position * count, 30);
+    }
+    for (const auto& [index, speed] : {std::pair(999, 1e9f), {1020, 3000}, {990, 3000}}) {
+      view->SrollToCell(index, speed);
+      Advance(1.5);
+      EXPECT_NEAR(PlaceOf(index), shape.reversed ? 410 : 0, 0.1);
+    }
+    EXPECT_LT(Object::MadeCount() - made, 4 * 15 * shape.perLine);
+  }
+}
+
+TEST_F(LoopList, OnlyTheEndsOfTheListAreEdges) {
+  Make({});
+  view->movementType = ScrollView::MovementType::Clamped;
+  Fill(30);
+  mouse.Pull({100, 0}, {100, 400});
+  EXPECT_NEAR(Origin(), -300, 0.01);
+  mouse.Release();
+  view->velocity.y = 20000;
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames();
+    ASSERT_GE(Origin(), -2490.01);
+  }
+  EXPECT_NEAR(Origin(), -2490, 0.01);
+
+  Fill(-1);
+  mouse.Wheel({100, 100}, {0, 30});
+  EXPECT_NEAR(PlaceOf(-30), 0, 60);
+}
+
+TEST_F(LoopList, CoversTheViewWithTheRightItemsThroughARandomRun) {
+  std::mt19937 random(11);
+  const auto point = [&] { return Vector2(random() % 500, random() % 500); };
+  for (const Shape& each : kShapes) {
+    Make(each);
+    Fill(60);
+    for (int step = 0; step < 120; ++step) {
+      const int deed = random() % 10;
+      SCOPED_TRACE(fmt::format("{} {} {}, step {}, deed {}", each.vertical, each.reversed, each.perLine, step, deed));
+      if (deed == 0) {
+        view->movementType = static_cast<ScrollView::MovementType>(1 + random() % 2);
+        Fill((1 + random() % 40) * shape.perLine);
+      } else if (deed == 1) {
+        view->totalCount = 1 + random() % 120;
+        view->RefreshCells();
+      } else if (deed == 2) {
+        view->SetNormalizedPosition(shape.vertical, random() % 101 / 100.f);
+      } else if (deed == 3) {
+        mouse.Wheel(point(), {0, static_cast<int>(random() % 41) - 20});
+      } else {
+        mouse.Drag(point(), point(), 1 + random() % 5);
+      }
+      const bool rests = random() % 4 == 0;
+      rests ? Frames(12, 0.5) : Frames(1 + random() % 6);
+
+      const int start = view->ItemTypeStart(), end = view->ItemTypeEnd();
+      ASSERT_EQ(view->content->ChildCount(), end - start);
+      ASSERT_TRUE(start >= 0 && start < end && end <= view->totalCount);
+      for (int index = start; index < end; ++index) {
+        ASSERT_EQ(view->content->GetChild(index - start).GetComponent<LoopItem>()->ItemIndex, index);
+        ASSERT_NEAR(PlaceOf(index), Origin() + index / shape.perLine * 100, 0.1);
+      }
+      const bool isLong = view->totalCount > 5 * shape.perLine;
+      ASSERT_TRUE(PlaceOf(start) < 0.1 || (start == 0 && !(rests && isLong))) << PlaceOf(start);
+      ASSERT_TRUE(PlaceOf(end - 1) > 409.9 || (end == view->totalCount && !(rests && isLong))) << PlaceOf(end - 1);
+      // Every item is in the content or, switched off, in the pool.
+      const std::vector<Ref<SceneObject>> roots = SceneObject::Roots();
+      ASSERT_TRUE(std::ranges::none_of(roots, [](const auto& root) { return root->IsActiveSelf() && root->Name() == "Item(Clone)"; }));
+      ASSERT_LT(roots.size() + end - start, 30 * shape.perLine);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorlen
