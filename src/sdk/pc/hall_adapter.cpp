@@ -93,7 +93,9 @@ void HallAdapter::DoLogin() {
   handlers.opened = [self = Ref(this)] {
     if (self) self->OnOpen();
   };
-  handlers.received = [](const std::string& text) { Log::Info("收到大厅消息：{}", text); };
+  handlers.received = [self = Ref(this)](const std::string& text) {
+    if (self) Log::Info("收到大厅消息：{}", self->Loggable(text));
+  };
   handlers.closed = [](int, const std::string& reason) { Log::Info("连接关闭：{}", reason); };
   handlers.failed = [](const std::string&, const std::optional<WebSocket::Response>& response) {
     if (!response) return Log::Info("");
@@ -147,8 +149,13 @@ bool HallAdapter::Send(std::string frame) {
 }
 
 void HallAdapter::SendMessageToHall(const std::string& cmd) {
-  Log::Info("-------SendMessageToHall----{}", cmd);
-  if (Send(cmd)) Log::Info("发送请求：{}", cmd);
+  const std::string shown = Loggable(cmd);
+  Log::Info("-------SendMessageToHall----{}", shown);
+  if (Send(cmd)) Log::Info("发送请求：{}", shown);
+}
+
+std::string HallAdapter::Loggable(const std::string& frame) const {
+  return WithoutKeys(frame, {Key, Pfkey, EscapeParameter(Key), EscapeParameter(Pfkey)});
 }
 
 void HallAdapter::big_player_privilege(int type) const {

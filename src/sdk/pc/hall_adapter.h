@@ -23,7 +23,7 @@ class HallAdapter : public SDKBaseBehaviour {
  public:
   static const std::array<HallChannel, 3>& Channels();
 
-  // Logs `cmd`, and drops it unless the connection is open.
+  // Logs `cmd`, with the keys masked, and drops it unless the connection is open.
   void SendMessageToHall(const std::string& cmd);
   // Tells the hall that the game exits, if the connection is open.
   void Close();
@@ -61,6 +61,8 @@ class HallAdapter : public SDKBaseBehaviour {
   bool IsConnected() const { return _webSocket && _webSocket->IsOpen(); }
   // Without logging the frame. False when the connection is not open.
   bool Send(std::string frame);
+  // A script may put the keys in a frame, and the hall may repeat them in its answer.
+  std::string Loggable(const std::string& frame) const;
   void OnOpen();
 
   const HallChannel& _channel;

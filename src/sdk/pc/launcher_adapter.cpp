@@ -71,7 +71,7 @@ void LauncherAdapter::DoLogout() {
 
 void LauncherAdapter::DoPay(const SDKParams& args) {
   const std::optional<std::string> payment = args.Text("payment");
-  Log::Info("{}{}", _channel.pay, payment.value_or(""));
+  Log::Info("{}{}", _channel.pay, WithoutKeys(payment.value_or(""), {auth_key.value_or(""), sid.value_or("")}));
   RQGAMEHelper::RqPay(payment);
 }
 

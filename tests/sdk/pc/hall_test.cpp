@@ -49,6 +49,10 @@ TEST_F(Hall, ASessionRunsOnEveryChannel) {
     EXPECT_TRUE(HallHears(fmt::format("path /websocket/A{}\n", agency)));
   }
 
+  Lua("sdk:SendMessageToHall('SECRETport1id%3d') sdk:SendMessageToHall('echo ' .. sdk.Key .. ' ' .. sdk.Pfkey)");
+  EXPECT_TRUE(Logs("收到大厅消息：echo *** ***"));
+  EXPECT_TRUE(HallHears("frame [echo SECRETport1id= SECRET2]"));
+
   // No frame follows the logout, and the hall still hears everything.
   Lua("sdk:SendMessageToHall('last') sdk:Logout()");
   EXPECT_TRUE(Application::IsQuitPending());

@@ -72,7 +72,9 @@ TEST_F(NativeChannels, TheLauncherRunsASession) {
   SetLaunchArguments({BuildPath("tests/sdk/pc/game\\vmtqpc.exe"), "uid:0 sid:SECRET0", "uid:uid:42", "auth_key:SECRET",
                       "sid:SECRET2", "extraInfo:x"});
   Start(21);
-  EXPECT_EQ(Calls("sdk:Login() sdk:Pay(params{payment = 'order'}) sdk:Logout()"), "parameter 1;pay order;start;");
+  EXPECT_EQ(Calls("sdk:Login() sdk:Pay(params{payment = 'a=SECRET&s=SECRET2'}) sdk:Logout()"),
+            "parameter 1;pay a=SECRET&s=SECRET2;start;");
+  EXPECT_THAT(TakeLines(), Contains("支付参数-----------   a=***&s=***"));
   EXPECT_EQ(Heard(), "InitSDK result=true error=初始化成功; Login result=true uid=42 auth_key=SECRET");
   EXPECT_EQ(LuaText("return sdk.sid .. sdk.extraInfo"), "SECRET2x");
 
