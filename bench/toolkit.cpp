@@ -11,7 +11,8 @@ namespace quorlen::bench {
 namespace {
 
 Transform& MakeCanvas(Game& game) {
-  return game.Spawn(R"({"name": "Canvas", "components": {"Canvas": {}, "GraphicRaycaster": {}, "EventSystem": {}}})")->GetTransform();
+  return game.Spawn(R"({"name": "Canvas", "components": {"Canvas": {}, "GraphicRaycaster": {}, "EventSystem": {}}})")
+      ->GetTransform();
 }
 
 // 1,000 of them, all on the screen.
@@ -19,7 +20,9 @@ template <class T>
 std::vector<Ref<T>> FillGrid(Game& game) {
   Display::Open(true);
   Transform& grid = game.Spawn(R"({"name": "Grid", "components": {"RectTransform": {"sizeDelta": [1200, 700]},
-                                   "GridLayoutGroup": {"cellSize": [30, 28]}}})", &MakeCanvas(game))->GetTransform();
+                                   "GridLayoutGroup": {"cellSize": [30, 28]}}})",
+                               &MakeCanvas(game))
+                        ->GetTransform();
   std::vector<Ref<T>> cells(1000);
   for (Ref<T>& cell : cells) cell = SceneObject::Create("Cell", &grid)->AddComponent<T>();
   return cells;
@@ -68,7 +71,8 @@ const Benchmark kGridList("grid list", [] {
       {"name": "Port", "components": {"RectTransform": {"sizeDelta": [500, 500]}}, "children": [{"name": "Content", "components": {
         "RectTransform": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1]},
         "DynamicInfinityListRender": {"CellSize": [100, 100], "ColumnCount": 2, "RenderGO": "../../Item"}}}]}]})",
-                                          &MakeCanvas(game))->GetComponent<ScrollRect>();
+                                          &MakeCanvas(game))
+                                   ->GetComponent<ScrollRect>();
   DynamicInfinityListRender& list = *view->content->GetComponent<DynamicInfinityListRender>();
   list.InitRendererList(nullptr, nullptr, nullptr);
   view->onValueChanged.Add([&](Vector2) { list.UpdateRender(); });
@@ -85,12 +89,14 @@ const Benchmark kGridList("grid list", [] {
 
 const Benchmark kLoopList("loop list", [] {
   Game game;
-  const Ref<RecycleView> view = game.Spawn(R"({"name": "View", "components": {"RectTransform": {"sizeDelta": [500, 500]},
+  const Ref<RecycleView> view =
+      game.Spawn(R"({"name": "View", "components": {"RectTransform": {"sizeDelta": [500, 500]},
       "RecycleVerticalView": {"content": "Content", "totalCount": 10000, "prefabSource": {"prefab": "Item"}}}, "children": [
       {"name": "Item", "active": false, "components": {"Image": {}, "LayoutElement": {"preferredHeight": 60}}},
       {"name": "Content", "components": {"RectTransform": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1]},
         "VerticalLayoutGroup": {}, "ContentSizeFitter": {"verticalFit": "PreferredSize"}}}]})",
-                                           &MakeCanvas(game))->GetComponent<RecycleView>();
+                 &MakeCanvas(game))
+          ->GetComponent<RecycleView>();
   view->RefillCells(5000);
   Scroll(game, *view, 200);
   const int made = Object::MadeCount();

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the sample's window art: white shapes that templates tint, the crest, and the backdrop."""
+"""Draws the sample's window art: white shapes that templates tint, the crest, the backdrop and a mask."""
 
 import json
 import math
@@ -74,10 +74,16 @@ def backdrop(x, y):
     return *color, 255
 
 
+def hexagon(x, y):
+    sides = (abs((x - 127.5) * math.cos(a) + (y - 127.5) * math.sin(a)) for a in (0, math.pi / 3, 2 * math.pi / 3))
+    return *WHITE, 255 * coverage(max(sides) - 108)
+
+
 if __name__ == "__main__":
     folder = pathlib.Path(__file__).resolve().parents[1] / FOLDER
     (folder / "ui.png").write_bytes(png(176, 128, atlas))
     (folder / "backdrop.png").write_bytes(png(640, 360, backdrop))
+    (folder / "hexagon.png").write_bytes(png(256, 256, hexagon))
     sprites = {name: {"rect": [left, bottom, size, size]} for name, (left, bottom, size, _) in SPRITES.items()}
     sprites["panel"]["border"] = [14] * 4
     entries = ",\n".join(f"    {json.dumps(name)}: {json.dumps(sprite)}" for name, sprite in sprites.items())

@@ -93,6 +93,7 @@ void EventSystem::ProcessTouches() {
     if (touch.phase != TouchPhase::Ended) continue;
     Release(pointer);
     Hover(pointer, nullptr);
+    _pointers.erase(touch.fingerId);
   }
 }
 

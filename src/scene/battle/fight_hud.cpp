@@ -40,13 +40,7 @@ void FightIconCutOut::Init() {
   if (_material) _material->Destroy();
   _material = Asset::Create<Material>("CurOut/Circular");
   image->SetMaterial(_material);
-  if (const Ref<Sprite> sprite = image->OverrideSprite()) {
-    const Rect uv = sprite->Uv();
-    _material->SetFloat("_SpriteUV_Width", uv.width);
-    _material->SetFloat("_SpriteUV_Height", uv.height);
-    _material->SetFloat("_SpriteUV_X", uv.x);
-    _material->SetFloat("_SpriteUV_Y", uv.y);
-  }
+  if (const Ref<Sprite> sprite = image->OverrideSprite()) _material->SetSpriteUv(sprite->Uv());
 }
 
 void FightIconCutOut::Destroyed() {

@@ -1,6 +1,6 @@
 #include "ui/widgets/dynamic_infinity_item.h"
 
-#include "platform/base/text.h"
+#include "platform/base/composite_format.h"
 
 namespace quorlen {
 
@@ -26,7 +26,8 @@ void DynamicUILittleElement::FindEntity() {
 void DynamicUILittleElement::OnIndexChange(const Value& index) {
   if (!_entity) FindEntity();
   if (!_entity) return Log::Error("\"{}\" has no window above it to register \"{}\" with", Name(), _rawKey);
-  _entity->SetElement(ReplaceAll(_rawKey, "{0}", index.ToString()), _target);
+  const int64_t* number = index.If<int64_t>();
+  _entity->SetElement(FormatComposite(_rawKey, {number ? FormatArgument(*number) : index.ToString()}), _target);
 }
 
 bool LuaMousePointClickHandlerInfinity::CanForward() {

@@ -77,6 +77,7 @@ void DynamicInfinityListRender::BuildPool(const DynamicInfinityItem::OnSelect& o
     throw InvalidOperationError(
         fmt::format("the list \"{}\" needs a RenderGO, and a scroll rect two levels above it", Name()));
   }
+  if (GetTransform().IsChildOf(RenderGO->GetTransform())) throw InvalidOperationError("a list cannot be its own item");
   _maskSize = viewport->GetRect().Size();
   _shaderMask = viewport->GetComponent<UIShaderMask>();
   const double poolSize = double{std::ceil(_maskSize[grid.axis] / grid.block[grid.axis] + 1)} * grid.columns;

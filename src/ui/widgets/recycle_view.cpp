@@ -111,6 +111,9 @@ std::shared_ptr<RecyclePrefabSource> RecycleView::Source() const {
 }
 
 Transform& RecycleView::TakeItem(int index) {
+  const Ref<SceneObject> prefab = Source()->prefab;
+  if (prefab && content->IsChildOf(prefab->GetTransform()))
+    throw InvalidOperationError("a list cannot be its own item");
   const Ref<SceneObject> item = Source()->GetObject();
   if (_uiType && !item->GetComponent(*_uiType)) item->AddComponent(*_uiType);
   if (const Ref<LoopItem> loopItem = item->GetComponent<LoopItem>()) {
@@ -184,7 +187,8 @@ bool RecycleView::SkipToView() {
   const Span view = ViewSpan(), items = SpanOf(*content);
   const int64_t perLine = GetLines().perLine, lines = LineCount(content->ChildCount());
   if (lines == 0 || !(items.Length() > 0) || (view.start < items.end && view.end > items.start)) return false;
-  const float line = items.Length() / lines;
+  // As `RangeOf` reckons, so that a normalized position is met.
+  const float line = std::max(items.Length(), view.Length()) / lines;
   const int64_t lowest = totalCount < 0 ? -kMaxIndex : 0, highest = totalCount < 0 ? kMaxIndex : totalCount;
   const int64_t skipped =
       std::clamp<int64_t>(ToInt((view.start - items.start) / line), std::min<int64_t>(0, (lowest - _start) / perLine),
@@ -228,7 +232,8 @@ void RecycleView::Refill(int offset, bool fromEnd) {
   }
   ReturnItemsFrom(0);
 
-  float overflow = -ViewSpan().Length();
+  // No spacing follows the line that is to touch the view's far end.
+  float overflow = -ViewSpan().Length() - (fromEnd ? GetLines().spacing : 0);
   for (float size; overflow < 0 && (size = AddLine(side)) > 0;) overflow += size;
   const float hidden = fromEnd ? std::max(0.f, overflow) : 0;
   Vector2 position = content->AnchoredPosition();
@@ -247,10 +252,15 @@ void RecycleView::RefreshCells() {
   for (int i = 0; i < std::min(kept, content->ChildCount()); ++i) {
     if (const auto source = dataSource) source->ProvideData(content->GetChild(i), _start + i);
   }
-  // A list that has shrunk from under the view shows its new end.
-  if (kept == count || _start <= 0 || !prefabSource) return;
+  if (count == 0 || !prefabSource) return;
+  // A new count leaves no gap: the view takes in the items that have come, or shows the list's new end.
   Layout::RebuildNow(*content);
-  if (SpanOf(*content).Length() >= ViewSpan().Length()) return;
+  if (SpanOf(*content).Length() + GetLines().spacing >= ViewSpan().Length()) return;
+  kept<count && _start> 0 ? ShowEnd() : ContentMoved();
+}
+
+// Unlike a refill from the end, this keeps a grid's columns.
+void RecycleView::ShowEnd() {
   const int perLine = GetLines().perLine;
   ReturnItemsFrom(0);
   _start = _end = std::max(0, totalCount - 1) / perLine * perLine;

@@ -86,6 +86,7 @@ class RecycleView : public ScrollView, public ILayoutElement {
   float RemoveLine(Side side);
   bool SkipToView();
   void Refill(int offset, bool fromEnd);
+  void ShowEnd();
   Routine ScrollTo(int index, float speed);
   std::optional<float> DistanceTo(int index) const;
 

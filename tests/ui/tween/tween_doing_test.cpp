@@ -9,22 +9,25 @@
 namespace quorlen {
 namespace {
 
-constexpr const char* kFade = R"({"type": "FadeEngineTween", "_duration": 0.4, "_source": 0, "_target": 1, "_ease": "Linear"})";
+constexpr const char* kFade =
+    R"({"type": "FadeEngineTween", "_duration": 0.4, "_source": 0, "_target": 1, "_ease": "Linear"})";
 
 class WindowTweens : public CanvasTest {
  protected:
   // The item "card", with one action, on a button that has three images below it.
   void Make(std::string_view action, std::string_view asset = kFade, std::string_view target = "Card") {
     if (doing) doing->Owner().DestroyImmediate();
-    doing = Add("Window", {100, 100, 200, 200},
-                fmt::format(R"("TweenDoing": {{"itemArray": [{{"Name": "card", "Target": "{}", "CloseScrollRect": true,
+    doing =
+        Add("Window", {100, 100, 200, 200},
+            fmt::format(R"("TweenDoing": {{"itemArray": [{{"Name": "card", "Target": "{}", "CloseScrollRect": true,
                                                               "ActionArray": [{{{}, "Asset": {}}}]}}]}})",
-                            target, action, asset),
-                ".", R"({"name": "Card", "components": {"RectTransform": {"anchoredPosition": [1, 2]}, "Image": {}, "Button": {}},
+                        target, action, asset),
+            ".",
+            R"({"name": "Card", "components": {"RectTransform": {"anchoredPosition": [1, 2]}, "Image": {}, "Button": {}},
                          "children": [{"name": "Off", "active": false, "components": {"Image": {}}},
                                       {"name": "Still", "components": {"Image": {}, "NoTween": {}, "ScrollRect": {}},
                                        "children": [{"name": "Deep", "components": {"Image": {}, "CanvasGroup": {}}}]}]})")
-                .GetComponent<TweenDoing>();
+            .GetComponent<TweenDoing>();
     Lua(R"(doing, card = find("Window", "TweenDoing"), find("Window/Card", "Image"))");
   }
   Graphic& Card() { return Get<Graphic>("Window/Card"); }
@@ -35,27 +38,59 @@ class WindowTweens : public CanvasTest {
 TEST_F(WindowTweens, EachAssetGoesThereAndBackOnItsAxes) {
   const struct {
     const char *asset, *value;
-    Vector3 source, halfway, target;
+    Vector3 source, halfway, target, halfwayBack = halfway;
   } cases[] = {
-      {R"("MoveEngineTween", "_moveAxis": "Y", "_source": [9, 10, 9], "_target": [9, 30, 9])", "card.transform.anchoredPosition3D", {1, 10, 0}, {1, 20, 0}, {1, 30, 0}},
-      {R"("MoveEngineTween", "_moveType": "Position", "_target": [20, 40, 0])", "card.transform.position", {0, 0, 0}, {10, 20, 0}, {20, 40, 0}},
-      {R"("MoveEngineTween", "_moveType": "LocalPos", "_moveAxis": "XandZ", "_target": [8, 8, 8])", "card.transform.localPosition", {0, 2, 0}, {4, 2, 4}, {8, 2, 8}},
-      {R"("ScaleEngineTween", "_scaleAxis": 6, "_source": [2, 2, 2], "_target": [4, 4, 4])", "card.transform.localScale", {1, 2, 2}, {1, 3, 3}, {1, 4, 4}},
+      {R"("MoveEngineTween", "_moveAxis": "Y", "_source": [9, 10, 9], "_target": [9, 30, 9])",
+       "card.transform.anchoredPosition3D",
+       {1, 10, 0},
+       {1, 20, 0},
+       {1, 30, 0}},
+      {R"("MoveEngineTween", "_moveType": "Position", "_target": [20, 40, 0])",
+       "card.transform.position",
+       {0, 0, 0},
+       {10, 20, 0},
+       {20, 40, 0}},
+      {R"("MoveEngineTween", "_moveType": "LocalPos", "_moveAxis": "XandZ", "_target": [8, 8, 8])",
+       "card.transform.localPosition",
+       {0, 2, 0},
+       {4, 2, 4},
+       {8, 2, 8}},
+      {R"("ScaleEngineTween", "_scaleAxis": 6, "_source": [2, 2, 2], "_target": [4, 4, 4])",
+       "card.transform.localScale",
+       {1, 2, 2},
+       {1, 3, 3},
+       {1, 4, 4}},
       {R"("ScaleEngineTween", "_target": [4, 4, 4], "_ease": 0, "_curve": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 0.25}, {"time": 1, "value": 1}]})",
-       "card.transform.localScale", {0, 0, 0}, {1, 1, 1}, {4, 4, 4}},
-      {R"("RotationEngineTween", "_source": [5, 5, 330], "_target": [5, 5, 50])", "card.transform.localEulerAngles", {0, 0, 330}, {0, 0, 10}, {0, 0, 50}},
-      {R"("ColorEngineTween", "_source": [1, 0, 0, 0], "_target": [0, 1, 0, 1])", "Client.Vector3(card.color.r, card.color.g, card.color.a)", {1, 0, 0}, {0.5, 0.5, 0.5}, {0, 1, 1}},
+       "card.transform.localScale",
+       {0, 0, 0},
+       {1, 1, 1},
+       {4, 4, 4},
+       {3, 3, 3}},
+      {R"("RotationEngineTween", "_source": [5, 5, 330], "_target": [5, 5, 50])",
+       "card.transform.localEulerAngles",
+       {0, 0, 330},
+       {0, 0, 10},
+       {0, 0, 50}},
+      {R"("ColorEngineTween", "_source": [1, 0, 0, 0], "_target": [0, 1, 0, 1])",
+       "Client.Vector3(card.color.r, card.color.g, card.color.a)",
+       {1, 0, 0},
+       {0.5, 0.5, 0.5},
+       {0, 1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asset);
-    Make(R"("Key": " open || -close ")", fmt::format(R"({{"_duration": 0.4, "_ease": "Linear", "type": {}}})", c.asset));
-    const auto distanceTo = [&](Vector3 wanted) { return glm::distance(*Lua(fmt::format("return {}", c.value)).IfObject<Vector3>(), wanted); };
+    Make(R"("Key": " open || -close ")",
+         fmt::format(R"({{"_duration": 0.4, "_ease": "Linear", "type": {}}})", c.asset));
+    const auto distanceTo = [&](Vector3 wanted) {
+      return glm::distance(*Lua(fmt::format("return {}", c.value)).IfObject<Vector3>(), wanted);
+    };
     doing->ResetOpen();
     EXPECT_LT(distanceTo(c.source), 0.01);
-    for (const auto& [key, end] : {std::pair("open", c.target), {"close", c.source}}) {
+    for (const auto& [key, halfway, end] :
+         {std::tuple("open", c.halfway, c.target), {"close", c.halfwayBack, c.source}}) {
       const RoutineHandle play = doing->Play(key);
       Advance(0.2);
-      EXPECT_LT(distanceTo(c.halfway), 0.01);
+      EXPECT_LT(distanceTo(halfway), 0.01);
       Advance(0.3);
       EXPECT_LT(distanceTo(end), 0.01);
       EXPECT_TRUE(play->Succeeded());
@@ -86,7 +121,8 @@ TEST_F(WindowTweens, AllChildrenAreTheActiveOnesWithoutAMarker) {
   EXPECT_EQ(LuaText(R"(return doing:ResetState("card", "open"))"), "True");
   EXPECT_EQ(Card().Alpha(), 0);
   EXPECT_EQ(Get<CanvasGroup>("Window/Card/Still/Deep").Alpha(), 0);
-  for (const char* path : {"Off", "Still", "Still/Deep"}) EXPECT_EQ(Get<Graphic>(fmt::format("Window/Card/{}", path)).Alpha(), 1);
+  for (const char* path : {"Off", "Still", "Still/Deep"})
+    EXPECT_EQ(Get<Graphic>(fmt::format("Window/Card/{}", path)).Alpha(), 1);
 }
 
 TEST_F(WindowTweens, SwitchPlaysWhicheverWayChangesTheTarget) {
@@ -108,7 +144,9 @@ TEST_F(WindowTweens, ControlsAreOffDuringAPlayHoweverItEnds) {
                               EXPECT_FALSE(doing->Play("open") || doing->ResetState("open"));
                               doing->Owner().SetActive(true);
                             }};
-  const auto controlsOn = [&] { return Get<Button>("Window/Card").IsEnabled() + Get<ScrollRect>("Window/Card/Still").IsEnabled(); };
+  const auto controlsOn = [&] {
+    return Get<Button>("Window/Card").IsEnabled() + Get<ScrollRect>("Window/Card/Still").IsEnabled();
+  };
   for (const Action& end : endings) {
     const RoutineHandle play = doing->Play("card", "open");
     ASSERT_TRUE(play);
@@ -139,7 +177,8 @@ TEST_F(WindowTweens, AWindowGoesOffAfterItsCloseTweenUnlessItIsOpenedAgain) {
   WriteAsset("Assets/AssetsPackages/prefabs/ui/Fading.prefab", fmt::format(R"({{"name": "Fading", "components": {{
       "CanvasGroup": {{}}, "TweenDoing": {{"itemArray": [{{"Target": ".", "ActionArray": [
         {{"Key": "open", "Asset": {{"type": "FadeEngineTween", "_duration": 0.1, "_target": 1}}}},
-        {{"Key": "-close", "Asset": {}}}]}}]}}}}}})", kFade));
+        {{"Key": "-close", "Asset": {}}}]}}]}}}}}})",
+                                                                           kFade));
   const auto form = UIHelper::Open("Fading");
   Advance(0.5);
   const CanvasGroup& group = *form->Entity()->GetComponent<CanvasGroup>();

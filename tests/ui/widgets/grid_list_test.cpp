@@ -13,7 +13,9 @@ class GridList : public CanvasTest {
   void Make(bool vertical, int columns) {
     if (list) Get<Transform>("View").Owner().DestroyImmediate();
     const std::string corner = fmt::format(R"("anchorMin": [0, {0}], "anchorMax": [0, {0}])", int{vertical});
-    Add("View", {0, 0, 500, 500}, R"("Image": {}, "ScrollRect": {"content": "Port/Content", "horizontal": false, "vertical": false})", ".", fmt::format(R"(
+    Add("View", {0, 0, 500, 500},
+        R"("Image": {}, "ScrollRect": {"content": "Port/Content", "horizontal": false, "vertical": false})", ".",
+        fmt::format(R"(
         {{"name": "Item", "active": false, "components": {{
           "RectTransform": {{{0}, "pivot": [0, 0], "sizeDelta": [90, 90]}}, "Image": {{}}, "DynamicInfinityItem": {{}},
           "LuaMousePointClickHandlerInfinity": {{"dynamicInfinityItem": ".", "onPointerClick": "picked"}}}}}},
@@ -22,7 +24,7 @@ class GridList : public CanvasTest {
             "RectTransform": {{{0}, "pivot": [0, {1}], "sizeDelta": [500, 500]}},
             "DynamicInfinityListRender": {{"ScrollDir": {2}, "ColumnCount": {3}, "CellSize": [90, 90],
                                            "SpacingSize": [10, 10], "RenderGO": "../../Item"}}}}}}]}})",
-        corner, int{vertical}, 1 + vertical, columns));
+                    corner, int{vertical}, 1 + vertical, columns));
     list = Get<DynamicInfinityListRender>("View/Port/Content");
     Lua(R"(list, scroll = find("View/Port/Content", "DynamicInfinityListRender"), find("View", "ScrollRect"))");
   }
@@ -51,7 +53,8 @@ TEST_F(GridList, BindsWhatComesIntoViewAndNothingTwice) {
   EXPECT_THAT(TakeLines(), ElementsAre("0", "1", "2", "3", "4"));
   Lua("list:LocateRenderItemAtTarget(3, 0) list:UpdateRender()");
   EXPECT_THAT(TakeLines(), ElementsAre("5", "6"));
-  Lua("list:RefreshDataProvider() list:UpdateRender() list.Items[0]:Select(false) list.Items[0]:Select() list.Items[5]:Select(true)");
+  Lua("list:RefreshDataProvider() list:UpdateRender() list.Items[0]:Select(false) list.Items[0]:Select() "
+      "list.Items[5]:Select(true)");
   EXPECT_THAT(TakeLines(), ElementsAre("2", "3", "4", "5", "6", "selected 2", "selected -1"));
 
   Lua("list:InitRendererList(nil, nil, print) list:LocateRenderItemAtTarget(99, 0.3)");
@@ -120,7 +123,9 @@ TEST_F(GridList, ShowsExactlyTheCellsInViewThroughARandomRun) {
       Frames(1 + random() % 8);
 
       const Vector2 offset = list->GetRectTransform().AnchoredPosition();
-      const auto placeOf = [&](int i) { return vertical ? Vector2(i % 3 * 100, -90 - i / 3 * 100) : Vector2(i / 3 * 100, i % 3 * 100); };
+      const auto placeOf = [&](int i) {
+        return vertical ? Vector2(i % 3 * 100, -90 - i / 3 * 100) : Vector2(i / 3 * 100, i % 3 * 100);
+      };
       const Rect window = vertical ? Rect{0, -500 - offset.y, 500, 500} : Rect{-offset.x, 0, 500, 500};
       std::multiset<int> due;
       for (int i = 0; i < list->AllItemCount(); ++i) {

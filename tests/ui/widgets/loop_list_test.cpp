@@ -15,7 +15,9 @@ struct Talker : LoopItem {
 };
 
 const TypeModule kTypes([](Types& types) {
-  types.Add<Talker, LoopItem>("Talker").Message<&Talker::Content>("ScrollCellContent").Message<&Talker::Return>("ScrollCellReturn");
+  types.Add<Talker, LoopItem>("Talker")
+      .Message<&Talker::Content>("ScrollCellContent")
+      .Message<&Talker::Return>("ScrollCellReturn");
 });
 
 class LoopList : public CanvasTest {
@@ -33,18 +35,22 @@ class LoopList : public CanvasTest {
     const std::string corner = shape.vertical ? fmt::format("[0, {}]", side) : fmt::format("[{}, 0]", side);
     const char* direction = shape.vertical ? "Vertical" : "Horizontal";
     const std::string group =
-        shape.perLine == 1 ? fmt::format(R"("{}LayoutGroup": {{"spacing": 10}})", direction)
-                           : fmt::format(R"("GridLayoutGroup": {{"cellSize": [90, 90], "spacing": [10, 10], "constraint": {}, "constraintCount": {}}})",
-                                         2 - shape.vertical, shape.perLine);
+        shape.perLine == 1
+            ? fmt::format(R"("{}LayoutGroup": {{"spacing": 10}})", direction)
+            : fmt::format(
+                  R"("GridLayoutGroup": {{"cellSize": [90, 90], "spacing": [10, 10], "constraint": {}, "constraintCount": {}}})",
+                  2 - shape.vertical, shape.perLine);
     Add("View", {0, 0, 500, 500},
         fmt::format(R"("Image": {{}}, "UIScrollView": {{"scrollRect": "."}}, "Recycle{}View": {{"content": "Content",
             "prefabSource": {{"prefab": "Item"}}, "vertical": {}, "horizontal": {}, "reverseDirection": {}, "scrollSensitivity": 100}})",
                     direction, shape.vertical, !shape.vertical, shape.reversed),
-        ".", fmt::format(R"(
+        ".",
+        fmt::format(R"(
         {{"name": "Item", "active": false, "components": {{"LayoutElement": {{"preferredWidth": 90, "preferredHeight": 90}}}}}},
         {{"name": "Content", "components": {{
           "RectTransform": {{"anchorMin": {0}, "anchorMax": {0}, "pivot": {0}}}, {1},
-          "ContentSizeFitter": {{"horizontalFit": "PreferredSize", "verticalFit": "PreferredSize"}}}}}})", corner, group));
+          "ContentSizeFitter": {{"horizontalFit": "PreferredSize", "verticalFit": "PreferredSize"}}}}}})",
+                    corner, group));
     view = Get<RecycleView>("View");
     Lua(R"(view, list = find("View", "RecycleView"), find("View", "UIScrollView"))");
   }
@@ -55,7 +61,8 @@ class LoopList : public CanvasTest {
   }
   // How far an item that exists starts after the start of the view.
   float PlaceOf(int index) const {
-    const Rect rect = RectTransform::Of(&view->content->GetChild(index - view->ItemTypeStart()))->BoundsIn(view->GetTransform());
+    const Rect rect =
+        RectTransform::Of(&view->content->GetChild(index - view->ItemTypeStart()))->BoundsIn(view->GetTransform());
     return shape.vertical ? 250 - rect.Max().y : rect.x + 250;
   }
   // The same for the list's first item, whether that exists or not.
@@ -88,8 +95,9 @@ TEST_F(LoopList, BadArgumentsWarn) {
   Fill(100, 7);
   EXPECT_EQ(view->content->GetChild(2).GetComponent<LoopItem>()->ItemIndex, 9);
   Lua("view:SrollToCell(5, 0) view:SrollToCell(-1, 100) list:RefreshScrollView(100)");
-  EXPECT_THAT(TakeErrors(), ElementsAre("Grid will become strange since we can't fill items in the first line", "invalid speed 0",
-                                        "invalid index -1", "Grid will become strange since we can't fill items in the last line"));
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre("Grid will become strange since we can't fill items in the first line", "invalid speed 0",
+                          "invalid index -1", "Grid will become strange since we can't fill items in the last line"));
 }
 
 TEST_F(LoopList, GoesWhereItIsSentWithoutMakingTheItemsOnTheWay) {
@@ -167,12 +175,14 @@ TEST_F(LoopList, CoversTheViewWithTheRightItemsThroughARandomRun) {
         ASSERT_EQ(view->content->GetChild(index - start).GetComponent<LoopItem>()->ItemIndex, index);
         ASSERT_NEAR(PlaceOf(index), Origin() + index / shape.perLine * 100, 0.1);
       }
-      const bool isLong = view->totalCount > 5 * shape.perLine;
-      ASSERT_TRUE(PlaceOf(start) < 0.1 || (start == 0 && !(rests && isLong))) << PlaceOf(start);
-      ASSERT_TRUE(PlaceOf(end - 1) > 409.9 || (end == view->totalCount && !(rests && isLong))) << PlaceOf(end - 1);
+      // Where items go on, only a spacing may show. At an end, nothing once it has sprung back.
+      const float atEnd = rests && view->totalCount > 5 * shape.perLine ? 0.1 : INFINITY;
+      ASSERT_LT(PlaceOf(start), start == 0 ? atEnd : 10.1);
+      ASSERT_LT(410 - PlaceOf(end - 1), end == view->totalCount ? atEnd : 10.1);
       // Every item is in the content or, switched off, in the pool.
       const std::vector<Ref<SceneObject>> roots = SceneObject::Roots();
-      ASSERT_TRUE(std::ranges::none_of(roots, [](const auto& root) { return root->IsActiveSelf() && root->Name() == "Item(Clone)"; }));
+      ASSERT_TRUE(std::ranges::none_of(
+          roots, [](const auto& root) { return root->IsActiveSelf() && root->Name() == "Item(Clone)"; }));
       ASSERT_LT(roots.size() + end - start, 30 * shape.perLine);
     }
   }

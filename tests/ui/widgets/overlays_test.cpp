@@ -114,7 +114,8 @@ TEST_F(Effects, AShaderMaskCutsMeshesAtItsRectangle) {
 }
 
 TEST_F(Effects, AnOutlineLiesBehindItsGraphicInTheGradientsColours) {
-  Add("Box", {100, 100, 100, 100}, R"("Image": {}, "OutLineGradient": {"EffectDistance": [4, 1], "BottomToTopColor": ["#FF0000", "#0000FF"]})");
+  Add("Box", {100, 100, 100, 100},
+      R"("Image": {}, "OutLineGradient": {"EffectDistance": [4, 1], "BottomToTopColor": ["#FF0000", "#0000FF"]})");
   const Bitmap picture = Picture();
   EXPECT_EQ(picture.At(150, 150), Color32());
   EXPECT_EQ(picture.At(94, 150), kBlack);
