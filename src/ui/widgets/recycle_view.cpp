@@ -214,7 +214,7 @@ bool RecycleView::Scrolled() {
   for (const Side side : {Side::End, Side::Start}) {
     float& reach = beyond[static_cast<int>(side)];
     float size = 1;
-    while (reach < -kSlack && (size = AddLine(side)) > 0) reach += size;
+    while (std::min(reach, beyond[0] + beyond[1]) < -kSlack && (size = AddLine(side)) > 0) reach += size;
     while (reach > _threshold && beyond[0] + beyond[1] > _threshold && (size = RemoveLine(side)) > 0) reach -= size;
   }
   return before != std::pair(_start, _end);
