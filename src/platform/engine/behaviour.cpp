@@ -33,9 +33,10 @@ void Behaviour::EnsureCreated() {
 void Behaviour::Refresh() {
   if (!IsAttached()) return;
   EnsureCreated();
-  const bool active = !IsDying() && _owner->IsActiveInHierarchy();
-  if (!active) StopAllRoutines();
-  const bool shouldRun = active && _enabled && !_creating && MayRun(*this);
+  // Asked twice, because whatever waits for one of the routines may switch the object on again.
+  const auto isActive = [this] { return !IsDying() && _owner->IsActiveInHierarchy(); };
+  if (!isActive()) StopAllRoutines();
+  const bool shouldRun = isActive() && _enabled && !_creating && MayRun(*this);
   if (shouldRun == _running) return;
   _running = shouldRun;
   if (_running) {

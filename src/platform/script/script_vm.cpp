@@ -169,7 +169,7 @@ ScriptVm::~ScriptVm() {
 void ScriptVm::RequireNoCallbacks() {
   const auto state = _state;
   // A collected object may hold the last handle to something that holds a callback, so go on while anything is freed.
-  for (int before = -1; state->typedCallbacks > state->runningCallbacks && before != state->anchors;) {
+  for (int before = state->anchors + 1; state->typedCallbacks > state->runningCallbacks && state->anchors < before;) {
     before = state->anchors;
     state->Protect([&](lua_State* L) {
       lua_gc(L, LUA_GCCOLLECT);

@@ -3,32 +3,57 @@
 #include <lualib.h>
 
 #include "platform/base/log.h"
+#include "platform/base/threads.h"
 #include "platform/script/runtime.h"
 
 namespace quorlen::script {
 namespace {
 
-// Lua does not verify compiled chunks, and much of `debug` reaches into what the binding relies on.
+// Much of `debug` reaches into what the binding relies on.
 constexpr std::string_view kRestrictions = R"(
-local load, loadfile, error, type = load, loadfile, error, type
-function _G.load(chunk, name, _, ...) return load(chunk, name, "t", ...) end
-function _G.loadfile(name, _, ...) return loadfile(name, "t", ...) end
+local loadfile, error = loadfile, error
 function dofile(name)
-  local chunk, problem = loadfile(name, "t")
+  local chunk, problem = loadfile(name)
   return (chunk or error(problem, 0))()
 end
 
 package.loadlib, package.searchers[4], package.searchers[3] = nil
 os.exit, os.setlocale = nil
 
-local getinfo, getupvalue, setupvalue = debug.getinfo, debug.getupvalue, debug.setupvalue
-local function written_in_lua(f) return type(f) == "function" and getinfo(f, "S").what ~= "C" end
-debug = {traceback = debug.traceback, sethook = debug.sethook, gethook = debug.gethook, getinfo = getinfo,
-         upvalueid = debug.upvalueid, upvaluejoin = debug.upvaluejoin}
-function debug.getupvalue(f, n) if written_in_lua(f) then return getupvalue(f, n) end end
-function debug.setupvalue(f, n, value) if written_in_lua(f) then return setupvalue(f, n, value) end end
+debug = {traceback = debug.traceback, sethook = debug.sethook, gethook = debug.gethook, getinfo = debug.getinfo,
+         getupvalue = debug.getupvalue, setupvalue = debug.setupvalue, upvalueid = debug.upvalueid,
+         upvaluejoin = debug.upvaluejoin}
 package.loaded.debug = debug
 )";
+
+// Runs the function that `Wrap` replaced, in the wrapper's own frame, so that neither `debug.getupvalue` nor a hook can
+// hand it to a script.
+int RunOriginal(lua_State* L) { return lua_tocfunction(L, lua_upvalueindex(1))(L); }
+
+void Wrap(lua_State* L, const char* library, const char* name, lua_CFunction wrapper) {
+  lua_getglobal(L, library);
+  lua_getfield(L, -1, name);
+  lua_pushcclosure(L, wrapper, 1);
+  lua_setfield(L, -2, name);
+  lua_pop(L, 1);
+}
+
+// Lua does not verify compiled chunks.
+template <int modeIndex>
+int LoadTextOnly(lua_State* L) {
+  if (lua_gettop(L) < modeIndex) lua_settop(L, modeIndex);
+  lua_pushliteral(L, "t");
+  lua_replace(L, modeIndex);
+  return RunOriginal(L);
+}
+
+int OfLuaFunctionsOnly(lua_State* L) { return lua_iscfunction(L, 1) ? 0 : RunOriginal(L); }
+
+// Lua does not count the C stack that coroutines use when each closes the next.
+int WithStackRoom(lua_State* L) {
+  RequireStackRoom();
+  return RunOriginal(L);
+}
 
 int Print(lua_State* L) {
   std::string line;
@@ -47,6 +72,11 @@ int Print(lua_State* L) {
 void OpenStandardLibraries(lua_State* L) {
   luaL_openlibs(L);
   lua_register(L, "print", Guarded<Print>);
+  Wrap(L, "_G", "load", LoadTextOnly<3>);
+  Wrap(L, "_G", "loadfile", LoadTextOnly<2>);
+  Wrap(L, "debug", "getupvalue", OfLuaFunctionsOnly);
+  Wrap(L, "debug", "setupvalue", OfLuaFunctionsOnly);
+  Wrap(L, "coroutine", "close", Guarded<WithStackRoom>);
   LoadSource(L, kRestrictions, "standard libraries");
   lua_call(L, 0, 0);
 }

@@ -38,6 +38,17 @@ TEST_F(ScriptHost, ChunksGiveTheirResultsAndKeepToTheirTable) {
   EXPECT_FALSE(LuaService::Get<ScriptTable>("settings.video.mode"));
 }
 
+TEST_F(ScriptHost, AFinalizerThatKeepsAddingCallbacksCannotHangTheEnd) {
+  LuaService::DoString(R"(
+    local function add()
+      Client.Scenes.onLoaded:Add(function() end)
+      setmetatable({}, {__gc = add})
+    end
+    add()
+  )");
+  EXPECT_THAT(ErrorOf(LuaService::Stopped), HasSubstr("still holds"));
+}
+
 TEST_F(ScriptHost, ATypedCallbackHoldsTheVmAndAHandleDoesNot) {
   const ScriptTable table = LuaService::NewTable();
   Action callback = LuaService::LoadString<Action>("print('alive')", "chunk");

@@ -58,6 +58,13 @@ TEST_F(LifeCycle, AnyCallMayDestroyItsOwnFamilyOrRaise) {
   }
 }
 
+TEST_F(LifeCycle, AnObjectSwitchedOnAgainByTheEndOfItsRoutineKeepsRunning) {
+  const Ref<Recorder> a = Make("a");
+  a->StartRoutine(WaitFor(std::make_shared<Operation>()))->WhenDone([&] { a->Owner().SetActive(true); });
+  a->Owner().SetActive(false);
+  EXPECT_TRUE(a->IsActiveAndEnabled());
+}
+
 TEST_F(LifeCycle, ParentingKeepsTheWorldPlaceAndRefusesNonsense) {
   Lua(R"(
     local parent, child = Client.SceneObject("p").transform, Client.SceneObject("c").transform

@@ -181,6 +181,30 @@ TEST_F(Binding, MisuseIsAnErrorThatNamesTheMember) {
   }
 }
 
+TEST_F(Binding, TheStandardLibrariesOfferNoWayToCorruptTheProcess) {
+  Lua(R"(
+    -- No unrestricted function is among a restricted one's upvalues, or on the call stack while it runs.
+    assert(not debug.getupvalue(load, 1) and not debug.setupvalue(Client.SceneObject.Find, 1, nil))
+    local called = {}
+    debug.sethook(function() called[debug.getinfo(2, "f").func] = true end, "c")
+    local chunk = load("return x", "chunk", "b", {x = 1})
+    debug.sethook()
+    called[load], called[debug.sethook] = nil
+    assert(next(called) == nil and chunk() == 1 and debug.getupvalue(chunk, 1) == "_ENV")
+
+    local last
+    for _ = 1, 50000 do
+      local previous = last
+      last = coroutine.create(function()
+        local _ <close> = setmetatable({}, {__close = function() if previous then coroutine.close(previous) end end})
+        coroutine.yield()
+      end)
+      coroutine.resume(last)
+    end
+    coroutine.close(last)
+  )");
+}
+
 TEST_F(Binding, AResurrectedValueIsDeadNotDangling) {
   Lua(R"(
     do
