@@ -10,12 +10,12 @@
 #include "platform/base/text.h"
 #include "platform/engine/application.h"
 #include "platform/engine/scenes.h"
-#include "platform/toolkit/button.h"
 #include "platform/toolkit/slider.h"
 #include "platform/toolkit/text.h"
 #include "support/game_test.h"
 #include "support/publisher.h"
 #include "support/web_host.h"
+#include "support_toolkit/pointer.h"
 
 namespace quorlen {
 namespace {
@@ -91,8 +91,9 @@ class StartFlow : public GameTest {
     if (!RunUntil([&] { return Boxes().size() == count; }, 60)) throw Error("the boxes have not come");
     return TextAt(*Boxes().back(), "txt_content");
   }
-  static void Press(const char* button = "btn_ok") {
-    Boxes().back()->Find(button)->GetComponent<Button>()->onClick.Raise();
+  void Press(const char* button = "btn_ok") {
+    Frames();
+    Mouse(*this).Click(Vector2(Boxes().back()->Find(button)->Position()));
   }
   bool AwaitMain() {
     return RunUntil([&] { return mainLoads > 0; }, 60);
@@ -154,7 +155,7 @@ TEST_F(StartFlow, EachFailureEndsInItsBoxWhoseButtonTriesAgain) {
   };
   const auto retry = [&](const char* path, const char* fault) {
     host.Misbehave(path, fault);
-    while (!Boxes().empty()) Press();
+    for (size_t left = Boxes().size(); left > 0; --left) Press();
   };
   const std::string obstacle = scratch.Write("data/cache", "");
   Scenes::Load("Launcher");

@@ -47,6 +47,14 @@ TEST_F(Update, TheSampleUpdatesOnceOverHttpsWithATrustedCertificate) {
   }
 }
 
+TEST_F(Update, OneChannelsSdkMustAnswerBeforeThePackageStarts) {
+  Process client({BuildPath("quorlen"), "--headless", "--step", "0.05", "--mode", "offline", "--data",
+                  folder.Path("data"), "--set", "GameAgencyId=10", "--script",
+                  folder.Write("start.lua", "Client.Application.Quit(0)")});
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_THAT(client.Output(), HasSubstr("result  False\nCallBack360-------------api  Init\ns是否为第一次进游戏"));
+}
+
 TEST_F(Update, AMissingPackagedResourceEndsTheProgram) {
   const std::string script = folder.Write("start.lua", "");
   for (const std::string file : {"PatchWindow.prefab", "PacketLoadSetting.asset"}) {
@@ -60,7 +68,12 @@ TEST_F(Update, AMissingPackagedResourceEndsTheProgram) {
 }
 
 TEST_F(Update, AfterAKillAtAnyPointTheNextStartHasTheRightContent) {
-  constexpr int kPoints = 50, kAtOnce = 5, kBundles = 12;
+#ifdef __SANITIZE_ADDRESS__
+  constexpr int kPoints = 10;  // a sanitized program takes long to start
+#else
+  constexpr int kPoints = 50;
+#endif
+  constexpr int kAtOnce = 5, kBundles = 12;
   const Publisher publisher(R"([{"folder": "Assets", "tags": ["first"], "split": true, "builtIn": false}])");
   for (int i = 0; i < kBundles; ++i) {
     const std::string noise = Noise(3000 * (i + 1), i);
@@ -110,7 +123,6 @@ TEST_F(Update, AfterAKillAtAnyPointTheNextStartHasTheRightContent) {
     for (int i = 0; i < kAtOnce; ++i) threads.emplace_back(killAndRestart);
   }
   EXPECT_GT(interrupted, 0);
-  std::printf("%d updates were interrupted, and %d transfers resumed\n", interrupted.load(), host.Count("bytes="));
 }
 
 }  // namespace
