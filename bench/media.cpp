@@ -54,7 +54,7 @@ const Benchmark kSoundChurn("SoundChurn", [] {
     AudioDevice::Render(AudioDevice::kLoopbackRate / 5);
     game.Frames(8, 0.2);
   };
-  // The routine driver keeps an entry for each routine, in a list that doubles, and the entry's count of holders.
+  // The routine driver's list keeps an entry for each routine, and ended routines' memory until it next doubles.
   ReportChurn("sounds", batch, 64);
 });
 

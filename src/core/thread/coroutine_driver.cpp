@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <bit>
+
 namespace quorlen {
 
 CoroutineDriver::CoroutineDriver(bool isDontDestroy, std::string name)
@@ -40,6 +42,12 @@ RoutineHandle CoroutineDriver::GetCoroutineAtIndex(int index) const {
 int CoroutineDriver::Start(Routine routine) {
   RoutineHandle running = Host().StartRoutine(std::move(routine));
   _coroutines.emplace_back(running);
+  // An expired entry still holds its routine's memory, so each doubling of the list lets those go.
+  if (std::has_single_bit(_coroutines.size())) {
+    for (std::weak_ptr<RunningRoutine>& entry : _coroutines) {
+      if (entry.expired()) entry.reset();
+    }
+  }
   return static_cast<int>(_coroutines.size()) - 1;
 }
 
