@@ -150,11 +150,10 @@ void HomeInput::OpenForm(const std::string& name) {
   _canInput = false;
 
   // However the flight ends, the UI must come back to life.
-  const Ref<HomeInput> self(this);
-  move.WhenDone([self] {
+  move.WhenDone([self = Ref(this)] {
     if (self) self->ResumeEvents();
   });
-  move.OnComplete([self, name] {
+  move.OnComplete([self = Ref(this), name] {
     if (self && self->_showForm) self->_showForm(name);
   });
   _pausedEvents = EventSystem::Current();
