@@ -23,6 +23,8 @@ double Ratio(const Action& work, const Action& baseline, int rounds = 15);
 
 // How often `work` allocates on this thread, Lua included.
 int64_t Allocations(const Action& work);
+// The same through `new` alone, for work that draws: the graphics driver calls `malloc` in every draw.
+int64_t OwnAllocations(const Action& work);
 // The bytes that the process has allocated and not freed.
 int64_t HeapBytes();
 

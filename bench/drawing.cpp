@@ -1,23 +1,7 @@
-#include <cstdlib>
-#include <new>
-
 #include "bench.h"
 #include "platform/render/display.h"
 #include "platform/render/renderer.h"
 #include "support/game.h"
-
-namespace {
-
-thread_local constinit int64_t newCalls = 0;
-
-}  // namespace
-
-// The graphics driver calls `malloc` in every draw, so here only the program's own way of allocating is counted.
-[[gnu::noinline]] void* operator new(size_t size) {
-  ++newCalls;
-  void* block = std::malloc(size);
-  return block ? block : throw std::bad_alloc();
-}
 
 namespace quorlen::bench {
 namespace {
@@ -35,9 +19,7 @@ const Benchmark kDrawing("drawing", [] {
     object->AddComponent<SpriteRenderer>()->sprite = Texture::White().AsSprite();
   }
   game.Frames(10);
-  const int64_t before = newCalls;
-  game.Frames(100);
-  AtMost("allocations outside the driver in 100 frames of 300 renderers", newCalls - before, 0);
+  AtMost("allocations outside the driver in 100 frames of 300 renderers", OwnAllocations([&] { game.Frames(100); }), 0);
 });
 
 }  // namespace

@@ -9,12 +9,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <new>
 
 #include "bench.h"
 
 namespace {
 
-thread_local constinit int64_t allocations = 0;
+thread_local constinit int64_t allocations = 0, newCalls = 0;
 
 }  // namespace
 
@@ -27,6 +28,14 @@ void* malloc(size_t size) { return ++allocations, __libc_malloc(size); }
 void* calloc(size_t count, size_t size) { return ++allocations, __libc_calloc(count, size); }
 void* realloc(void* block, size_t size) { return ++allocations, __libc_realloc(block, size); }
 }
+
+[[gnu::noinline]] void* operator new(size_t size) {
+  ++newCalls;
+  void* block = std::malloc(size);
+  return block ? block : throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace quorlen::bench {
 namespace {
@@ -87,6 +96,12 @@ int64_t Allocations(const Action& work) {
   const int64_t before = allocations;
   work();
   return allocations - before;
+}
+
+int64_t OwnAllocations(const Action& work) {
+  const int64_t before = newCalls;
+  work();
+  return newCalls - before;
 }
 
 int64_t HeapBytes() {

@@ -36,7 +36,7 @@ const Benchmark kLabels("1,000 labels", [] {
   game.Frames(5);
 
   const int64_t meshes = Graphic::RebuildCount(), layouts = Layout::RebuildCount();
-  AtMost("allocations in 100 drawn frames without a change", Allocations([&] { game.Frames(100); }), 0);
+  AtMost("allocations outside the driver in 100 unchanged frames", OwnAllocations([&] { game.Frames(100); }), 0);
   AtMost("meshes and layouts rebuilt in them", Graphic::RebuildCount() - meshes + Layout::RebuildCount() - layouts, 0);
   labels[500]->SetText("7");
   game.Frames();
