@@ -1,6 +1,5 @@
 #include "core/thread/coroutine_async.h"
 #include "core/thread/coroutine_helper.h"
-#include "core/thread/task_queue.h"
 #include "core/thread/thread_utilitys.h"
 #include "platform/reflect/type.h"
 
@@ -38,22 +37,6 @@ const TypeModule kTypes([](Types& types) {
       .Property<&CoroutineAsync::IsActive>("IsActive")
       .Method<Overload<void(Routine)>(&CoroutineAsync::Run)>("Run")
       .Method<Overload<void(RoutineHandle)>(&CoroutineAsync::Run)>("Run");
-
-  types.Add<TaskNode>("TaskNode")
-      .Constructor<TaskNode::RunAction, int>()
-      .Property<&TaskNode::Level>("Level")
-      .Property<&TaskNode::OnDone>("OnDone")
-      .Method<&TaskNode::AddAction>("AddAction")
-      .Method<&TaskNode::Start>("Start")
-      .Method<&TaskNode::Done>("Done");
-  types.Add<TaskQueue>("TaskQueue")
-      .Constructor<>()
-      .Property<&TaskQueue::Count>("Count")
-      .Property<&TaskQueue::OnDone>("OnDone")
-      .Method<&TaskQueue::AddTask>("AddTask")
-      .Method<&TaskQueue::Sort>("Sort")
-      .Method<&TaskQueue::RemoveAt>("RemoveAt")
-      .Method<&TaskQueue::Start>("Start");
 
   using Options = TaskCreationOptions;
   types.AddEnum<Options>(

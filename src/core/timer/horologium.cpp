@@ -46,7 +46,12 @@ std::shared_ptr<Horologium> Timer::Manager() const {
   return manager;
 }
 
-Horologium::Horologium(Callback<double()> getTime) : _getTime(std::move(getTime)) { Tick(); }
+Horologium::Horologium(Callback<double()> getTime) : _getTime(std::move(getTime)) {
+  if (_getTime.Script()) {
+    _vmEnding = LuaService::OnUninitBefore.Subscribe([this] { _getTime = [now = _now] { return now / 1000.0; }; });
+  }
+  Tick();
+}
 
 int64_t Horologium::NowActualTime() const { return Milliseconds(_getTime()); }
 

@@ -80,7 +80,7 @@ class Horologium final : public ITimerManager, public IHorologium, public std::e
  public:
   static constexpr int kStep = 10, kSlots = 100;
 
-  // `getTime` gives seconds.
+  // `getTime` gives seconds. A script's clock stands still from the end of the main VM on.
   explicit Horologium(Callback<double()> getTime);
 
   int64_t Now() const override { return _now; }
@@ -105,6 +105,7 @@ class Horologium final : public ITimerManager, public IHorologium, public std::e
   int64_t _now = 0;
   Timer::Wheel _wheel{*this, kSlots, kStep};
   bool _ticking = false;
+  Subscription _vmEnding;
 };
 
 }  // namespace quorlen

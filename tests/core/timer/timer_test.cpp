@@ -109,6 +109,7 @@ TEST_F(Timers, ScriptsHaveGameTimeAndRealTimeUntilTheirVmEnds) {
     local timer = Client.TimerHelper.GetUnscaledHorologium():CreateTimer()
     timer.OnExpire:Add(function() real = real + 1 assert(timer:GetRemainingPoint() == 500) end)
     timer:Start(0.5, true)
+    own = Client.Horologium(function() return 0 end)
     fails("not a number", timer.Start, timer, 0 / 0)
     fails("another manager", Client.Horologium.AddTimer, Client.TimerHelper.GetScaledHorologium(), timer)
     collectgarbage()

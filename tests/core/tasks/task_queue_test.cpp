@@ -1,3 +1,4 @@
+#include "lua/host/lua_service.h"
 #include "support/game_test.h"
 
 namespace quorlen {
@@ -38,6 +39,17 @@ TEST_F(Tasks, ThousandsOfLevelsThatFinishAtOnceDoNotUseUpTheStack) {
     queue:Start()
     assert(next == 0 and ends == 1)
   )");
+}
+
+TEST_F(Tasks, AQueueUnderWayDoesNotKeepTheVmFromEnding) {
+  Lua(R"(
+    queue, node = Client.TaskQueue(), Client.TaskNode(function() end, 1)
+    node.OnDone:Add(function() end)
+    queue.OnDone:Add(function() end)
+    for level = 1, 2 do queue:AddTask(function(done) finish = done end, level) end
+    queue:Start()
+  )");
+  EXPECT_NO_THROW(LuaService::Startup());
 }
 
 }  // namespace

@@ -1,8 +1,18 @@
-#include "core/thread/task_queue.h"
+#include "core/tasks/task_queue.h"
 
 #include <algorithm>
 
+#include "lua/host/lua_service.h"
+
 namespace quorlen {
+
+TaskNode::TaskNode(RunAction run, int level)
+    : Level(level), _vmEnding(LuaService::OnUninitBefore.Subscribe([this] {
+        _waiting.clear();
+        OnDone.Clear();
+      })) {
+  AddAction(std::move(run));
+}
 
 void TaskNode::AddAction(RunAction action) {
   if (!action) return;
@@ -25,6 +35,12 @@ void TaskNode::Start() {
 void TaskNode::Done() {
   if (_unfinished == 0) OnDone.Raise();
 }
+
+TaskQueue::TaskQueue()
+    : _vmEnding(LuaService::OnUninitBefore.Subscribe([this] {
+        _taskQueue.clear();
+        OnDone.Clear();
+      })) {}
 
 void TaskQueue::AddTask(TaskNode::RunAction runAction, int level) {
   const auto node = std::ranges::find(_taskQueue, level, &TaskNode::Level);

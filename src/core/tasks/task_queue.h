@@ -7,14 +7,15 @@
 
 namespace quorlen {
 
-// The jobs of one level, which run together. Make it with `std::make_shared`.
+// The jobs of one level, which run together. The end of the main VM drops them, and its handlers. Make it with
+// `std::make_shared`.
 class TaskNode : public std::enable_shared_from_this<TaskNode> {
  public:
   using DoneAction = Action;
   // A job calls `done` exactly once, at once or later.
   using RunAction = Callback<void(DoneAction done)>;
 
-  TaskNode(RunAction run, int level) : Level(level) { AddAction(std::move(run)); }
+  TaskNode(RunAction run, int level);
 
   // A missing job is ignored.
   void AddAction(RunAction action);
@@ -29,12 +30,15 @@ class TaskNode : public std::enable_shared_from_this<TaskNode> {
  private:
   std::vector<RunAction> _waiting;
   size_t _unfinished = 0;
+  Subscription _vmEnding;
 };
 
 // Runs groups of asynchronous jobs one after the other, from the highest level to the lowest. A running job's `done`
-// keeps the queue alive. Make it with `std::make_shared`.
+// keeps the queue alive. The end of the main VM empties it, and drops its handlers. Make it with `std::make_shared`.
 class TaskQueue : public std::enable_shared_from_this<TaskQueue> {
  public:
+  TaskQueue();
+
   // A job for a level that has already started waits in a new node of that level.
   void AddTask(TaskNode::RunAction runAction, int level);
   void Sort();
@@ -53,6 +57,7 @@ class TaskQueue : public std::enable_shared_from_this<TaskQueue> {
   std::vector<std::shared_ptr<TaskNode>> _taskQueue;
   int _nesting = 0;
   int _putOff = 0;
+  Subscription _vmEnding;
 };
 
 }  // namespace quorlen
