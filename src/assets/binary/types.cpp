@@ -137,12 +137,38 @@ struct ByteList {
   int index;
 };
 
+// An array of a record as the field itself, or nil while it is absent. A view that outlasts the array is empty.
+template <class Record, class Element, std::optional<std::vector<Element>> Record::*field>
+struct ArrayField {
+  using Array = std::optional<std::vector<Element>>;
+
+  static ArrayField Get(std::shared_ptr<Record> record) { return {std::move(record)}; }
+  static void Set(Record& record, Array array) { record.*field = std::move(array); }
+
+  std::shared_ptr<Record> record;
+};
+
 }  // namespace
 
 template <>
 struct script::Marshal<ByteList> {
   static bool Is(lua_State*, int) { return true; }
   static ByteList Read(lua_State* L, int index) { return {L, index}; }
+};
+
+template <class Record, class Element, std::optional<std::vector<Element>> Record::*field>
+struct script::Marshal<ArrayField<Record, Element, field>> {
+  using List = Marshal<std::vector<Element>>;
+
+  static auto& At(void* record) { return static_cast<Record*>(record)->*field; }
+  static constexpr ViewKind kArrayView{
+      .size = [](void* record) { return At(record) ? At(record)->size() : 0; },
+      .pushAt = [](lua_State* L, void* record, size_t at) { List::kView.pushAt(L, &At(record).value(), at); },
+      .setAt = [](lua_State* L, void* record, size_t at) { List::kView.setAt(L, &At(record).value(), at); }};
+
+  static void Push(lua_State* L, const ArrayField<Record, Element, field>& array) {
+    array.record&& At(array.record.get()) ? PushView(L, kArrayView, array.record) : PushNil(L);
+  }
 };
 
 namespace {
@@ -247,6 +273,9 @@ void DescribeBundleRecords(Types& types) {
   using Location = ABLocationType;
   using Download = Nested<ABFileDownloadInfo, &ABFileInfo::DownloadInfo>;
   using Load = Nested<ABFileLoadInfo, &ABFileInfo::LoadInfo>;
+  using Paths = ArrayField<ABFileLoadInfo, std::string, &ABFileLoadInfo::AssetPaths>;
+  using Dependencies = ArrayField<ABFileLoadInfo, std::string, &ABFileLoadInfo::AllDependencies>;
+  using Infos = ArrayField<ABFileInfos, ABFileInfo, &ABFileInfos::AllFileInfo>;
   types.AddEnum<Location>("Framework.Asset.ABLocationType",
                           {{"Default", Location::Default}, {"Must", Location::Must}, {"BuiltIn", Location::BuiltIn}});
   types.Add<ABFileDownloadInfo>("Framework.Asset.ABFileDownloadInfo")
@@ -256,8 +285,8 @@ void DescribeBundleRecords(Types& types) {
       .Property<&ABFileDownloadInfo::HashCode>("HashCode");
   types.Add<ABFileLoadInfo>("Framework.Asset.ABFileLoadInfo")
       .Constructor<>()
-      .Property<&ABFileLoadInfo::AssetPaths>("AssetPaths")
-      .Property<&ABFileLoadInfo::AllDependencies>("AllDependencies");
+      .Property<&Paths::Get, &Paths::Set>("AssetPaths")
+      .Property<&Dependencies::Get, &Dependencies::Set>("AllDependencies");
   types.Add<ABFileInfo>("Framework.Asset.ABFileInfo")
       .Constructor<>()
       .Property<&ABFileInfo::ABName>("ABName")
@@ -268,7 +297,7 @@ void DescribeBundleRecords(Types& types) {
       .Property<&Load::Get, &Load::Set>("LoadInfo");
   types.Add<ABFileInfos>("Framework.Asset.ABFileInfos")
       .Constructor<>()
-      .Property<&ABFileInfos::AllFileInfo>("AllFileInfo");
+      .Property<&Infos::Get, &Infos::Set>("AllFileInfo");
 
   using Config = AssetBundleConfig;
   types.Add<Config>("Framework.Asset.AssetBundleConfig")

@@ -81,7 +81,8 @@ TEST_F(Records, BundleInfosHaveTheirBytesAndMapTheirKeys) {
     info.ABName, info.UserData, info.Location = "12", "\xFF", Client.ABLocationType.Must
     info.DownloadInfo.Priority, info.DownloadInfo.Crc, info.DownloadInfo.HashCode = -2, 0xDEADBEEF, "ab"
     fails("missing", Tools.ToBytes, list, {info})
-    info.LoadInfo.AssetPaths, info.LoadInfo.AllDependencies = {"7", "8"}, {"9"}
+    info.LoadInfo.AssetPaths, info.LoadInfo.AllDependencies = {"7", "0"}, {"9"}
+    info.LoadInfo.AssetPaths[1] = "8"
     Tools.ToBytes(list, {info})
     assert(list:ToString() == bundles)
 
@@ -100,6 +101,14 @@ TEST_F(Records, BundleInfosHaveTheirBytesAndMapTheirKeys) {
     fails("twice", Client.AssetBundlePathMaper, {info, info})
     info.ABName = "-1"
     fails("64-bit", Client.AssetBundlePathMaper, {info})
+
+    local all = Client.ABFileInfos()
+    all.AllFileInfo = infos
+    local view = all.AllFileInfo
+    view[0] = info
+    fails("64-bit", Client.AssetBundlePathMaper, all.AllFileInfo)
+    all.AllFileInfo = nil
+    assert(all.AllFileInfo == nil and #view == 0)
   )");
 }
 
