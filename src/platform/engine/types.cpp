@@ -152,7 +152,10 @@ void DescribeInput(Types& types) {
       .Method<&Input::GetMouseButtonUp>("GetMouseButtonUp")
       .Property<&Input::MousePosition>("mousePosition")
       .Property<&Input::MouseScrollDelta>("mouseScrollDelta")
-      .Property<&Input::Touches>("touches");
+      .Property<&Input::Touches>("touches")
+      .Method<&Input::ReportKey>("ReportKey")
+      .Method<&Input::ReportMouseButton>("ReportMouseButton")
+      .Method<&Input::ReportMouseMove>("ReportMouseMove");
 }
 
 const TypeModule kTypes([](Types& types) {
