@@ -155,7 +155,7 @@ function player.play(plan)
   Client.CoroutineHelper.StartCoroutine(function()
     local finished, problem = xpcall(plan, debug.traceback)
     if not finished then
-      player.look("failure")
+      pcall(player.look, "failure")
       Client.Log.Error(problem)
     end
     Client.Application.Quit(finished and 0 or 1)

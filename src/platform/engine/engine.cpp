@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <ranges>
 #include <thread>
 
@@ -63,6 +64,9 @@ void Engine::Start(Settings settings) {
   Application::_appFolder = std::move(settings.appFolder);
   Application::_dataFolder = std::move(settings.dataFolder);
   Application::_arguments = std::move(settings.arguments);
+  // Whatever needs the folder says so if this fails.
+  std::error_code ignored;
+  std::filesystem::create_directories(Application::DataFolder(), ignored);
   Preferences::Open(JoinPath(Application::DataFolder(), "preferences.json"));
 }
 
