@@ -14,8 +14,9 @@ class Tour : public testing::Test {
   // Plays the script to its end and gives the log's plain lines.
   std::string Play(std::string_view script, std::vector<std::string> command) {
     EXPECT_TRUE(_host.WaitForText("\n") && _server.WaitForText("listening"));
-    command.insert(command.begin(), {BuildPath("quorlen"), "--data", _data.Path(), "--script", SourcePath(script), "--set",
-                                     "RemotaAssetsUrl=" + Split(_host.Output(), '\n').front(), "--set", "Port=" + _port});
+    command.insert(command.begin(),
+                   {BuildPath("quorlen"), "--data", _data.Path(), "--script", SourcePath(script), "--set",
+                    "RemotaAssetsUrl=" + Split(_host.Output(), '\n').front(), "--set", "Port=" + _port});
     Process client(command, {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(client.Wait(280), 0);
     // The end of every connection is logged as an error.
@@ -30,8 +31,9 @@ class Tour : public testing::Test {
 };
 
 TEST_F(Tour, GoesFromTheUpdateToACleanQuit) {
-  EXPECT_THAT(Play("sample/tour/tour.lua", {"--step", "0.05"}),
-              testing::AllOf(testing::HasSubstr("The tour of version 1.1.0 is complete"), testing::HasSubstr("QuitGame")));
+  EXPECT_THAT(
+      Play("sample/tour/tour.lua", {"--step", "0.05"}),
+      testing::AllOf(testing::HasSubstr("The tour of version 1.1.0 is complete"), testing::HasSubstr("QuitGame")));
   EXPECT_GT(std::filesystem::file_size(_data.Path("03-login.png")), 10000u);
 }
 

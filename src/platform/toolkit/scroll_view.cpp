@@ -155,7 +155,7 @@ void ScrollView::LateUpdate() {
   UpdateBounds();
   ShowScrollbars();
   if (!content) return;
-  if (Uncovered(Vector2(0)) != ClampingOffset(Vector2(0))) ContentMoved();
+  if (Uncovered(Vector2(0)) != ClampingOffset(Vector2(0)) || IsUnderfilled()) ContentMoved();
   const float seconds = Time::UnscaledDelta();
   if (!IsFinite(velocity)) StopMovement();
   if (!_dragging) {

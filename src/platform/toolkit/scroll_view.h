@@ -67,6 +67,8 @@ class ScrollView : public LayoutBehaviour,
   virtual bool ContinuesPast(int /*axis*/, bool /*atMax*/) const { return false; }
   // The content was scrolled. True when this has changed what it holds.
   virtual bool Scrolled() { return false; }
+  // Whether the content is too short for the view although it could grow.
+  virtual bool IsUnderfilled() const { return false; }
 
   void Disabled() override;
   void Destroyed() override { onValueChanged.Clear(); }

@@ -220,6 +220,12 @@ bool RecycleView::Scrolled() {
   return before != std::pair(_start, _end);
 }
 
+// Short content lies against its pivot's side. Where the list ends on the other, that would leave a gap at its end.
+bool RecycleView::IsUnderfilled() const {
+  const Side held = reverseDirection ? Side::End : Side::Start, open = reverseDirection ? Side::Start : Side::End;
+  return _end > _start && HasMore(held) && !HasMore(open) && SpanOf(*content).Length() < ViewSpan().Length() - kSlack;
+}
+
 void RecycleView::Refill(int offset, bool fromEnd) {
   if (Editing::IsOn() || !prefabSource) return;
   StopMovement();

@@ -67,6 +67,7 @@ class RecycleView : public ScrollView, public ILayoutElement {
   std::optional<Range> RangeOf(int axis) const override;
   bool ContinuesPast(int axis, bool atMax) const override;
   bool Scrolled() override;
+  bool IsUnderfilled() const override;
 
   // The content's move that scrolls by `distance` toward the end.
   Vector2 GetVector(float distance) const { return _axis == 1 ? Vector2(0, distance) : Vector2(-distance, 0); }

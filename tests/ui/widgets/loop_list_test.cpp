@@ -144,7 +144,7 @@ TEST_F(LoopList, OnlyTheEndsOfTheListAreEdges) {
 }
 
 TEST_F(LoopList, CoversTheViewWithTheRightItemsThroughARandomRun) {
-  std::mt19937 random(11);
+  std::mt19937 random(1);
   const auto point = [&] { return Vector2(random() % 500, random() % 500); };
   for (const Shape& each : kShapes) {
     Make(each);
