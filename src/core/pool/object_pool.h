@@ -127,6 +127,8 @@ class BaseObjectPool : public IObjectPool<T>, public std::enable_shared_from_thi
     if (!CreateFunction) throw PoolCreateFuncException();
     T item = CreateFunction();
     if (!item) throw MissingArgumentError("the pool's create function made nothing");
+    // An item that is destroyed while it is out never comes back, so the list drops those before it grows.
+    if (AllObjects.size() == AllObjects.capacity()) std::erase_if(AllObjects, [](const T& each) { return !each; });
     AllObjects.push_back(item);
     if (auto* handler = HandlerOf<IPoolItemCreateHandler<T>>(item)) handler->OnCreate(this->weak_from_this());
     OnCreateObject.Raise(item);

@@ -18,8 +18,6 @@ class AudioClip : public Asset {
 
   // In seconds.
   double Length() const { return _length; }
-  int Channels() const { return _channels; }
-  int Frequency() const { return _frequency; }
 
  private:
   friend class AudioSource;

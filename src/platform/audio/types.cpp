@@ -5,10 +5,7 @@ namespace quorlen {
 namespace {
 
 const TypeModule kTypes([](Types& types) {
-  types.Add<AudioClip, Asset>("Engine.AudioClip")
-      .Property<&AudioClip::Length>("length")
-      .Property<&AudioClip::Channels>("channels")
-      .Property<&AudioClip::Frequency>("frequency");
+  types.Add<AudioClip, Asset>("Engine.AudioClip").Property<&AudioClip::Length>("length");
 
   types.Add<AudioSource, Behaviour>("Engine.AudioSource")
       .Field<&AudioSource::clip>("clip")

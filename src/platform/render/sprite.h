@@ -63,7 +63,6 @@ class SpriteAtlas : public Asset {
 
   // None when it has no such sprite.
   Ref<Sprite> GetSprite(std::string_view name);
-  int SpriteCount() const { return static_cast<int>(_sprites.size()); }
   Ref<Object> Part(std::string_view name) override { return GetSprite(name); }
 
  private:

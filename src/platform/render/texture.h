@@ -30,9 +30,6 @@ class Texture : public Asset {
   Ref<Sprite> AsSprite();
   Ref<Object> ConvertTo(const TypeInfo& wanted) override;
 
-  // Whether coordinates outside 0 to 1 repeat the picture, or stay on its edge.
-  bool repeat = false;
-
  protected:
   // Of a texture whose pixels are on the graphics card alone.
   Texture(int width, int height);
@@ -58,7 +55,6 @@ class RenderTexture : public Texture {
   // With `depthBits` above 0 it has a depth and a stencil buffer.
   RenderTexture(int width, int height, int depthBits);
 
-  int DepthBits() const { return _depthBits; }
   Bitmap ReadPixels() override;
 
  private:

@@ -28,8 +28,7 @@ void Sprite::Describe(Type<Sprite>& type) {
 void SpriteAtlas::Describe(Type<SpriteAtlas>& type) {
   type.Saved<&SpriteAtlas::_texture>("texture")
       .Saved<&SpriteAtlas::_sprites>("sprites")
-      .Method<&SpriteAtlas::GetSprite>("GetSprite")
-      .Property<&SpriteAtlas::SpriteCount>("spriteCount");
+      .Method<&SpriteAtlas::GetSprite>("GetSprite");
 }
 
 namespace {
@@ -74,14 +73,12 @@ void DescribeAssets(Types& types) {
   types.Add<Texture, Asset>("Engine.Texture")
       .Property<&Texture::Width>("width")
       .Property<&Texture::Height>("height")
-      .Property<&Texture::repeat>("repeats")
       .Method<&Texture::AsSprite>("AsSprite")
       .Method<[](Texture& texture, int x, int y) { return texture.ReadPixels().At(x, y).ToColor(); }>("GetPixel")
       .Method<[](Texture& texture) { return texture.ReadPixels().ToPng(); }>("EncodeToPNG");
   types.Add<RenderTexture, Texture>("Engine.RenderTexture")
       .Factory<[](int width, int height, int depth) { return Asset::Create<RenderTexture>(width, height, depth); }>(
-          Defaults(24))
-      .Property<&RenderTexture::DepthBits>("depth");
+          Defaults(24));
   types.Add<Sprite, Asset>("Engine.Sprite");
   types.Add<SpriteAtlas, Asset>("Engine.SpriteAtlas");
   types.Add<Material, Asset>("Engine.Material");

@@ -59,5 +59,18 @@ TEST_F(Pools, SceneObjectsAreMovedToldAndCleared) {
   EXPECT_TRUE(out && !idle);
 }
 
+TEST_F(Pools, ItemsDestroyedWhileOutAreForgotten) {
+  struct Pool : SceneObjectPool {
+    using SceneObjectPool::AllObjects;
+    using SceneObjectPool::SceneObjectPool;
+  };
+  const auto pool = std::make_shared<Pool>([] { return SceneObject::Create(); });
+  const Ref<SceneObject> kept = pool->Spawn();
+  for (int i = 0; i < 100; ++i) pool->Spawn()->DestroyImmediate();
+  EXPECT_LT(pool->AllObjects.size(), 5);
+  pool->DespawnAll();
+  EXPECT_EQ(pool->Spawn(), kept);
+}
+
 }  // namespace
 }  // namespace quorlen
