@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,9 +74,11 @@ void Confine(const ScratchFolder& scratch) {
   setenv("PATH", scratch.Path().c_str(), 1);
   if (geteuid() != 0) return;
   constexpr uid_t kNobody = 65534;
-  chmod(scratch.Path().c_str(), 0777);
-  for (const auto& entry : fs::recursive_directory_iterator(scratch.Path())) chmod(entry.path().c_str(), 0777);
-  if (setgid(kNobody) != 0 || setuid(kNobody) != 0) std::abort();
+  int failed = chown(scratch.Path().c_str(), kNobody, kNobody);
+  for (const auto& entry : fs::recursive_directory_iterator(scratch.Path())) {
+    failed |= chown(entry.path().c_str(), kNobody, kNobody);
+  }
+  if (failed || setgid(kNobody) != 0 || setuid(kNobody) != 0) std::abort();
 }
 
 [[noreturn]] void Attack(const ScriptClass& type, const std::string& driver) {
