@@ -30,10 +30,11 @@ void SceneObjectPool::DoSpawn(const Item& item) {
 }
 
 void SceneObjectPool::DoDespawn(const Item& item) {
+  // First, because the move may run scripts that hand it back again.
+  ObjectPool::DoDespawn(item);
   // One that is being destroyed cannot move, and the next spawn passes it over.
   if (!item->IsDying()) item->GetTransform().SetParent(nullptr, false);
-  ObjectPool::DoDespawn(item);
-  TellHandlers(*item, &IPoolItemDespawnHandler::OnDespawn);
+  if (item) TellHandlers(*item, &IPoolItemDespawnHandler::OnDespawn);
 }
 
 void SceneObjectPool::DoClear() {

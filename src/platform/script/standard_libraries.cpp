@@ -67,9 +67,19 @@ int Print(lua_State* L) {
   return 0;
 }
 
+// Lua's warnings come in pieces. An error in a finalizer is one of them.
+void Warn(void*, const char* piece, int continues) {
+  static thread_local std::string text;
+  text += piece;
+  if (continues) return;
+  std::string warning = std::exchange(text, {});
+  if (!warning.starts_with('@')) Log::Write(LogType::Warning, std::move(warning));
+}
+
 }  // namespace
 
 void OpenStandardLibraries(lua_State* L) {
+  lua_setwarnf(L, Warn, nullptr);
   luaL_openlibs(L);
   lua_register(L, "print", Guarded<Print>);
   Wrap(L, "_G", "load", LoadTextOnly<3>);

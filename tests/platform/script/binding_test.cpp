@@ -219,6 +219,11 @@ TEST_F(Binding, AResurrectedValueIsDeadNotDangling) {
   )");
 }
 
+TEST_F(Binding, AFinalizersErrorIsLogged) {
+  Lua("setmetatable({}, {__gc = function() error('raised') end}) collectgarbage()");
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("raised")));
+}
+
 TEST_F(Binding, OtherThreadsReachOnlyWhatIsMarked) {
   ScriptVm worker(ScriptVm::Threading::Any);
   worker.Run("object = Client.SceneObject('a')", "setup");
