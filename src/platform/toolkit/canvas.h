@@ -59,6 +59,7 @@ class Canvas final : public UIBehaviour {
   ~Canvas() override;
   void Enabled() override;
   void Disabled() override;
+  void Destroyed() override { Regroup(); }
   void ParentChanged() override { Regroup(); }
 
   void Regroup();

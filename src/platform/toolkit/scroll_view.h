@@ -70,12 +70,12 @@ class ScrollView : public LayoutBehaviour,
   // Whether the content is too short for the view although it could grow.
   virtual bool IsUnderfilled() const { return false; }
 
+  void LateUpdate() override;
   void Disabled() override;
   void Destroyed() override { onValueChanged.Clear(); }
 
   RectTransform& ViewRect() const { return viewport ? *viewport : GetRectTransform(); }
-  // Both in the viewport's space. Content that is smaller than the view counts as filling it.
-  const Rect& ViewBounds() const { return _now.view; }
+  // In the viewport's space. Content that is smaller than the view counts as filling it.
   const Rect& ContentBounds() const { return _now.content; }
   void UpdateBounds();
   bool IsDragging() const { return _dragging; }
@@ -96,7 +96,6 @@ class ScrollView : public LayoutBehaviour,
     Subscription listener;
   };
 
-  void LateUpdate() override;
   bool Accepts(const PointerEventData& data) const;
   void EnsureLaidOut();
   void Coast(float seconds);

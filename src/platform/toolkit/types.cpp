@@ -8,6 +8,7 @@
 #include "platform/toolkit/scroll_view.h"
 #include "platform/toolkit/text.h"
 #include "platform/toolkit/toggle.h"
+#include "platform/toolkit/ui_tweens.h"
 
 namespace quorlen {
 
@@ -72,7 +73,9 @@ void DescribeCanvases(Types& types) {
       .Method<&RectTransform::Stretch>("Stretch")
       .Method<&RectTransform::WorldCorners>("GetWorldCorners")
       .Method<&RectTransform::ScreenToLocal>("ScreenToLocal")
-      .Method<&RectTransform::ContainsScreenPoint>("ContainsScreenPoint");
+      .Method<&RectTransform::ContainsScreenPoint>("ContainsScreenPoint")
+      .Method<&TweenAnchoredPosition>("TweenAnchoredPosition")
+      .Method<&TweenAnchoredPosition3D>("TweenAnchoredPosition3D");
   types.Add<UIBehaviour, Behaviour>("Engine.UIBehaviour").Property<&UIBehaviour::GetRectTransform>("rectTransform");
 
   using enum Canvas::RenderMode;
@@ -99,7 +102,8 @@ void DescribeCanvases(Types& types) {
   types.Add<CanvasGroup, UIBehaviour>("Engine.CanvasGroup")
       .Field<&CanvasGroup::Alpha, &CanvasGroup::SetAlpha>("alpha")
       .Field<&CanvasGroup::Interactable, &CanvasGroup::SetInteractable>("interactable")
-      .Field<&CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts>("blocksRaycasts");
+      .Field<&CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts>("blocksRaycasts")
+      .Method<Overload<Tween&(CanvasGroup&, float, float)>(&TweenAlpha)>("TweenAlpha");
   types.Add<Mask, UIBehaviour>("Engine.Mask")
       .Field<&Mask::ShowsMaskGraphic, &Mask::SetShowsMaskGraphic>("showMaskGraphic");
 }
@@ -111,7 +115,9 @@ void DescribeGraphics(Types& types) {
       .Field<&Graphic::raycastTarget>("raycastTarget")
       .Property<&Graphic::MainTexture>("mainTexture")
       .Property<&Graphic::GetCanvas>("canvas")
-      .Method<&Graphic::SetVerticesDirty>("SetVerticesDirty");
+      .Method<&Graphic::SetVerticesDirty>("SetVerticesDirty")
+      .Method<&TweenColor>("TweenColor")
+      .Method<Overload<Tween&(Graphic&, float, float)>(&TweenAlpha)>("TweenAlpha");
   types.Add<MeshEffect, UIBehaviour>("Engine.MeshEffect");
 
   types.AddEnum<Image::Kind>("Engine.ImageType", {{"Simple", Image::Kind::Simple}, {"Sliced", Image::Kind::Sliced}});

@@ -1,5 +1,6 @@
 #include "ui/tween/engine_tweens.h"
 
+#include "platform/toolkit/ui_tweens.h"
 #include "platform/tween/tweens.h"
 
 namespace quorlen {
@@ -27,20 +28,19 @@ Routine EngineTweenTools::PlayAsync(std::shared_ptr<Tween> tweener, AnimationCur
 }
 
 Routine ColorEngineTween::FoColor(Graphic& graphic, Color color, float duration) {
-  return Run(Tweens::To<&Graphic::GetColor, &Graphic::SetColor>(graphic, color, duration));
+  return Run(TweenColor(graphic, color, duration));
 }
 
 Routine FadeEngineTween::DoCanvasGroupFade(CanvasGroup& group, float alpha, float duration) {
-  return Run(Tweens::To<&CanvasGroup::Alpha, &CanvasGroup::SetAlpha>(group, alpha, duration));
+  return Run(TweenAlpha(group, alpha, duration));
 }
 
 Routine FadeEngineTween::FoGraphicFade(Graphic& graphic, float alpha, float duration) {
-  return Run(Tweens::To<&Graphic::Alpha, &Graphic::SetAlpha>(graphic, alpha, duration));
+  return Run(TweenAlpha(graphic, alpha, duration));
 }
 
 Routine MoveEngineTween::DoMoveAnchorPos(RectTransform& rect, Vector3 target, float duration) {
-  return Run(
-      Tweens::To<&RectTransform::AnchoredPosition3D, &RectTransform::SetAnchoredPosition3D>(rect, target, duration));
+  return Run(TweenAnchoredPosition3D(rect, target, duration));
 }
 
 Routine MoveEngineTween::DoMovePos(Transform& transform, Vector3 target, float duration) {

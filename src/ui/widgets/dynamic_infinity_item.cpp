@@ -7,7 +7,8 @@ namespace quorlen {
 void DynamicInfinityItem::SetData(int index) {
   Index = index;
   if (OnUpdateDataHandler) OnUpdateDataHandler(index, *this);
-  if (!IsAlive()) return;
+  // The handler may have had the list free it, or bind it anew.
+  if (!IsAlive() || Index != index) return;
   Owner().SetActive(true);
   OnRenderer();
   Owner().ForEachComponent<IDynamicInfinityItem>(

@@ -129,11 +129,13 @@ void DynamicInfinityListRender::SetDataCount(int count) {
 
 void DynamicInfinityListRender::UpdateRender() {
   if (!_hasInited) return;
+  // A handler that renders again has done the rest, from newer facts.
+  const auto isLatest = [this, own = ++_renderCount] { return own == _renderCount; };
   const Grid grid = _grid;
   const Vector2 position = GetRectTransform().AnchoredPosition();
   const Rect window = grid.axis == 1 ? Rect{0, -_maskSize.y - position.y, _maskSize.x, _maskSize.y}
                                      : Rect{-position.x, 0, _maskSize.x, _maskSize.y};
-  for (size_t i = 0; i < _items.size(); ++i) {
+  for (size_t i = 0; i < _items.size() && isLatest(); ++i) {
     DynamicInfinityItem* item = _items[i].Get();
     if (!item || (item->Index >= 0 && item->Index < grid.count && grid.CellOf(item->Index).Overlaps(window))) continue;
     item->Index = DynamicInfinityItem::kFree;
@@ -146,7 +148,7 @@ void DynamicInfinityListRender::UpdateRender() {
     for (int column = firstColumn; column < endColumn; ++column) {
       // Against the live count, which a handler may have lowered.
       const int64_t index = line * grid.columns + column;
-      if (index >= _grid.count) return;
+      if (index >= _grid.count || !isLatest()) return;
       Show(static_cast<int>(index));
     }
   }

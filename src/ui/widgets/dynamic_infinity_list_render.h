@@ -68,6 +68,7 @@ class DynamicInfinityListRender : public UIBehaviour {
   Ref<ScrollRect> _scrollRect;
   std::vector<Ref<DynamicInfinityItem>> _items;
   bool _hasInited = false;
+  int64_t _renderCount = 0;
 };
 
 }  // namespace quorlen

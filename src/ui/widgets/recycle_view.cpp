@@ -16,6 +16,18 @@ constexpr int kMaxItems = 2048;
 // A gap narrower than this is rounding.
 constexpr float kSlack = 0.01f;
 
+// Keeps a flag set for as long as it lives.
+class Raised {
+ public:
+  explicit Raised(bool& flag) : _flag(flag), _before(std::exchange(flag, true)) {}
+  Raised(const Raised&) = delete;
+  ~Raised() { _flag = _before; }
+
+ private:
+  bool& _flag;
+  const bool _before;
+};
+
 }  // namespace
 
 void RecycleView::Created() {
@@ -25,6 +37,11 @@ void RecycleView::Created() {
     Log::Error("The grid constraint of \"{}\" is unsupported: it needs a fixed {} count", Name(),
                _axis == 1 ? "column" : "row");
   }
+}
+
+void RecycleView::LateUpdate() {
+  if (const Action change = std::exchange(_postponed, nullptr)) change();
+  ScrollView::LateUpdate();
 }
 
 void RecycleView::Destroyed() {
@@ -114,6 +131,7 @@ Transform& RecycleView::TakeItem(int index) {
   const Ref<SceneObject> prefab = Source()->prefab;
   if (prefab && content->IsChildOf(prefab->GetTransform()))
     throw InvalidOperationError("a list cannot be its own item");
+  const Raised calling(_callingItem);
   const Ref<SceneObject> item = Source()->GetObject();
   if (_uiType && !item->GetComponent(*_uiType)) item->AddComponent(*_uiType);
   if (const Ref<LoopItem> loopItem = item->GetComponent<LoopItem>()) {
@@ -124,14 +142,23 @@ Transform& RecycleView::TakeItem(int index) {
   item->GetTransform().SetParent(&*content, false);
   item->SetActive(true);
   // The item is in place, and must be counted whatever its data does.
-  if (const auto source = dataSource) LogErrors([&] { source->ProvideData(item->GetTransform(), index); });
+  if (const auto source = dataSource; source && item)
+    LogErrors([&] { source->ProvideData(item->GetTransform(), index); });
+  if (!item || item->GetTransform().Parent() != content.Get()) {
+    throw InvalidOperationError(fmt::format("item {} left the list \"{}\" as it was being added", index, Name()));
+  }
   return item->GetTransform();
+}
+
+void RecycleView::ReturnItem(Transform& item) {
+  const Raised calling(_callingItem);
+  Source()->ReturnObject(item);
 }
 
 // Last first.
 void RecycleView::ReturnItemsFrom(int place) {
   for (int i = content->ChildCount() - 1; i >= place; --i) {
-    if (i < content->ChildCount()) Source()->ReturnObject(content->GetChild(i));
+    if (i < content->ChildCount()) ReturnItem(content->GetChild(i));
   }
 }
 
@@ -175,7 +202,7 @@ float RecycleView::RemoveLine(Side side) {
        --left) {
     Transform& item = content->GetChild(side == Side::End ? content->ChildCount() - 1 : 0);
     size = std::max(size, GetSize(item));
-    Source()->ReturnObject(item);
+    ReturnItem(item);
     side == Side::End ? --_end : ++_start;
   }
   if (MovesContent(side)) Shift(GetVector(side == Side::Start ? -size : size));
@@ -204,7 +231,7 @@ bool RecycleView::SkipToView() {
 }
 
 bool RecycleView::Scrolled() {
-  if (Editing::IsOn() || !prefabSource) return false;
+  if (Editing::IsOn() || !prefabSource || _callingItem) return false;
   Layout::RebuildQueued();
   const std::pair before(_start, _end);
   SkipToView();
@@ -226,8 +253,13 @@ bool RecycleView::IsUnderfilled() const {
   return _end > _start && HasMore(held) && !HasMore(open) && SpanOf(*content).Length() < ViewSpan().Length() - kSlack;
 }
 
+bool RecycleView::Postpones(Action change) {
+  _postponed = _callingItem ? std::move(change) : nullptr;
+  return _callingItem;
+}
+
 void RecycleView::Refill(int offset, bool fromEnd) {
-  if (Editing::IsOn() || !prefabSource) return;
+  if (Editing::IsOn() || !prefabSource || Postpones([=, this] { Refill(offset, fromEnd); })) return;
   StopMovement();
   const Side side = fromEnd == reverseDirection ? Side::End : Side::Start;
   const int64_t first = side == Side::Start ? int64_t{totalCount} - offset : offset;
@@ -250,19 +282,23 @@ void RecycleView::Refill(int offset, bool fromEnd) {
 
 void RecycleView::RefreshCells() {
   if (Editing::IsOn() || !IsActiveAndEnabled()) return;
+  // Whatever is waiting does at least as much.
+  if (_postponed || Postpones([this] { RefreshCells(); })) return;
   const int count = content->ChildCount();
   const int kept =
       totalCount < 0 ? count : static_cast<int>(std::clamp<int64_t>(int64_t{totalCount} - _start, 0, count));
   _end = _start + kept;
   ReturnItemsFrom(kept);
   for (int i = 0; i < std::min(kept, content->ChildCount()); ++i) {
+    const Raised calling(_callingItem);
     if (const auto source = dataSource) source->ProvideData(content->GetChild(i), _start + i);
   }
   if (count == 0 || !prefabSource) return;
   // A new count leaves no gap: the view takes in the items that have come, or shows the list's new end.
   Layout::RebuildNow(*content);
   if (SpanOf(*content).Length() + GetLines().spacing >= ViewSpan().Length()) return;
-  kept<count && _start> 0 ? ShowEnd() : ContentMoved();
+  if (kept < count && _start > 0) return ShowEnd();
+  ContentMoved();
 }
 
 // Unlike a refill from the end, this keeps a grid's columns.
@@ -278,8 +314,14 @@ void RecycleView::ShowEnd() {
 
 void RecycleView::ClearCells() {
   if (Editing::IsOn()) return;
-  _start = _end = totalCount = 0;
+  totalCount = 0;
   dataSource = RecycleIndexSource::Instance();
+  ReturnAllItems();
+}
+
+void RecycleView::ReturnAllItems() {
+  if (Postpones([this] { ReturnAllItems(); })) return;
+  _start = _end = 0;
   ReturnItemsFrom(0);
 }
 

@@ -12,6 +12,8 @@ namespace quorlen {
 // A scroll view whose content holds only the items near the view. The content's layout group places them and its size
 // fitter sizes it; its pivot lies on the side where the items start, or with `reverseDirection` where they end. The
 // normalized position counts every item, and is 0 at the first.
+//
+// A refill, refresh or clearing that an item asks for while it is coming or going waits for the next `LateUpdate`.
 class RecycleView : public ScrollView, public ILayoutElement {
  public:
   enum class LayoutStage { Prelayout, Layout, PostLayout };
@@ -63,6 +65,7 @@ class RecycleView : public ScrollView, public ILayoutElement {
   };
 
   void Created() override;
+  void LateUpdate() override;
   void Destroyed() override;
   std::optional<Range> RangeOf(int axis) const override;
   bool ContinuesPast(int axis, bool atMax) const override;
@@ -82,10 +85,14 @@ class RecycleView : public ScrollView, public ILayoutElement {
 
   std::shared_ptr<RecyclePrefabSource> Source() const;
   Transform& TakeItem(int index);
+  void ReturnItem(Transform& item);
   void ReturnItemsFrom(int place);
+  void ReturnAllItems();
   float AddLine(Side side);
   float RemoveLine(Side side);
   bool SkipToView();
+  // True when `change` has to wait, and is kept for later. Either way it replaces the one that was waiting.
+  bool Postpones(Action change);
   void Refill(int offset, bool fromEnd);
   void ShowEnd();
   Routine ScrollTo(int index, float speed);
@@ -96,6 +103,8 @@ class RecycleView : public ScrollView, public ILayoutElement {
   int _start = 0, _end = 0;
   float _threshold = 0;  // how far items may lie outside the view
   mutable std::optional<Lines> _lines;
+  bool _callingItem = false;  // the indexes and the children may be out of step meanwhile
+  Action _postponed;
 };
 
 class RecycleVerticalView final : public RecycleView {

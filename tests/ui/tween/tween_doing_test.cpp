@@ -98,6 +98,27 @@ TEST_F(WindowTweens, EachAssetGoesThereAndBackOnItsAxes) {
   }
 }
 
+TEST_F(WindowTweens, ScriptsTweenTheSameValuesWithoutAnAsset) {
+  const struct {
+    const char *tween, *value;
+    const char* halfway;
+  } cases[] = {
+      {"card:TweenColor({r = 1, g = 0, b = 1, a = 1}, 0.4)", "card.color.g", "0.5"},
+      {"card:TweenAlpha(0, 0.4)", "card.color.a", "0.5"},
+      {"group:TweenAlpha(0, 0.4)", "group.alpha", "0.5"},
+      {"card.transform:TweenAnchoredPosition({x = 1, y = 12}, 0.4)", "card.transform.anchoredPosition.y", "7"},
+      {"card.transform:TweenAnchoredPosition3D({z = 8}, 0.4)", "card.transform.localPosition.z", "4"},
+  };
+  Make(R"("Key": "open")");
+  Lua(R"(group = find("Window/Card/Still/Deep", "CanvasGroup"))");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tween);
+    Lua(fmt::format("tween = {}:SetEase(Client.Ease.Linear)", c.tween));
+    Advance(0.2);
+    Lua(fmt::format("tween:Kill() assert(math.abs({0} - {1}) < 0.01, {0})", c.value, c.halfway));
+  }
+}
+
 TEST_F(WindowTweens, DelaysGoByDirectionAndAnAssetWithoutASourceNeverResets) {
   Make(R"("Key": "open|-close", "Delay1": 0.2)");
   doing->Play("open");

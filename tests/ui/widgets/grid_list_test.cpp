@@ -70,6 +70,19 @@ TEST_F(GridList, BindsWhatComesIntoViewAndNothingTwice) {
   EXPECT_EQ(LuaText("return scroll.vertical"), "False");
 }
 
+TEST_F(GridList, AHandlerMayChangeTheListAndRenderAgain) {
+  const std::pair<const char*, std::multiset<int>> cases[] = {
+      {"list:SetDataCount(2)", {0, 1}}, {"list:LocateRenderItemAtTarget(11, 0)", {10, 11, 12, 13, 14}}};
+  for (const auto& [change, shown] : cases) {
+    SCOPED_TRACE(change);
+    Make(true, 1);
+    Lua(fmt::format("list:InitRendererList(nil, function(index) if index == 2 then {} list:UpdateRender() end end)",
+                    change));
+    Fill(20);
+    EXPECT_EQ(Shown(), shown);
+  }
+}
+
 TEST_F(GridList, BadSettingsAreErrors) {
   Make(true, 0);
   Lua(R"(fails("ColumnCount", list.InitRendererList, list)

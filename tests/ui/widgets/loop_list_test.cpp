@@ -14,7 +14,15 @@ struct Talker : LoopItem {
   void Return() { Log::Info("return {}", ItemIndex); }
 };
 
+// Hands itself to a script function.
+struct Meddler : LoopItem {
+  void Enabled() override { switchedOn(*this); }
+
+  static inline Callback<void(LoopItem&)> switchedOn;
+};
+
 const TypeModule kTypes([](Types& types) {
+  types.Add<Meddler, LoopItem>("Meddler").Property<&Meddler::switchedOn>("switchedOn");
   types.Add<Talker, LoopItem>("Talker")
       .Message<&Talker::Content>("ScrollCellContent")
       .Message<&Talker::Return>("ScrollCellReturn");
@@ -88,6 +96,39 @@ TEST_F(LoopList, ItemsHearWhenTheyComeAndGo) {
   const int roots = static_cast<int>(SceneObject::Roots().size());
   view->Owner().DestroyImmediate();
   EXPECT_EQ(SceneObject::Roots().size(), roots - 2);
+}
+
+TEST_F(LoopList, AnItemMayChangeTheListAsItIsSwitchedOn) {
+  const struct {
+    const char* deed;
+    int start, end;
+    bool isError = false;
+  } cases[] = {
+      {"view.totalCount = 4 view:RefreshCells()", 0, 4},
+      {"view:RefillCells(20)", 20, 25},
+      {"view:RefillCells(0)", 0, 5},  // and so again for ever
+      {"view:ClearCells()", 0, 0},
+      {"view:ClearCells() view.totalCount = 30 view:RefillCells(7)", 7, 12},
+      {"view.vertical = false item.gameObject:DestroyImmediate()", 0, 2, true},
+      {"view.vertical = false item.transform:SetParent(nil)", 0, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deed);
+    Make({});
+    Lua(fmt::format(R"(Client.Meddler.switchedOn = function(item) if item.ItemIndex == 2 then {} end end
+                       list:UpdateScrollView(100, Client.Meddler)
+                       assert(pcall(view.RefillCells, view, 0) ~= {}))",
+                    c.deed, c.isError));
+    Frames(3);
+    EXPECT_EQ(view->ItemTypeStart(), c.start);
+    // It may have taken in one more to cover the last spacing.
+    EXPECT_NEAR(view->ItemTypeEnd(), c.end, c.end - c.start == 5);
+    ASSERT_EQ(view->content->ChildCount(), view->ItemTypeEnd() - c.start);
+    for (int i = 0; i < view->content->ChildCount(); ++i) {
+      EXPECT_EQ(view->content->GetChild(i).GetComponent<LoopItem>()->ItemIndex, c.start + i);
+    }
+  }
+  Meddler::switchedOn = nullptr;
 }
 
 TEST_F(LoopList, BadArgumentsWarn) {
