@@ -25,11 +25,13 @@ seed() {
   esac
 }
 
+# The fuzzer ends the process without shutting the engine down.
+export ASAN_OPTIONS=detect_leaks=0
 for target in "${targets[@]}"; do
   mkdir -p "build/fuzz/$target/corpus"
   seed "$target" "build/fuzz/$target/corpus"
   (cd "build/fuzz/$target" && QUORLEN_FUZZ=$target ../quorlen-fuzz corpus -max_total_time="$seconds" -timeout=20 \
-    -max_len=8192 -close_fd_mask=3 -detect_leaks=0 >log 2>&1) &
+    -max_len=8192 -close_fd_mask=3 >log 2>&1) &
 done
 
 status=0

@@ -55,9 +55,12 @@ class Desktop : public testing::Test {
 TEST_F(Desktop, TheSampleAnswersRealClicksAndKeys) {
   constexpr uint32_t kDialog = 0x26304E, kGold = 0xF0BE5A, kBadge = 0xE8504A;
   const std::string preferences = _folder.Write("data/preferences.json", R"({"Privacy": 1})");
+  // SDL leaves its connection to the desktop's message bus open.
+  const std::string leakOptions =
+      "LSAN_OPTIONS=print_suppressions=0:suppressions=" + _folder.Write("leaks", "leak:libdbus\n");
   Process client(
       {BuildPath("quorlen"), "--mode", "simulate", "--project", SourcePath("sample"), "--data", _folder.Path("data")},
-      {_display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+      {_display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", leakOptions});
 
   // The dialog covers the login window, and takes the click that is meant for the button below it.
   ASSERT_TRUE(Becomes(640, 293, kDialog)) << client.Errors();
