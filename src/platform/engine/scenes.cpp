@@ -42,6 +42,8 @@ void Scenes::Load(std::string_view name) {
   }
   builder.Activate();
   loading = false;
+  // The assets that the old scene's file wrote in place are free once its objects' memory is.
+  MainThread::Post(&Asset::UnloadUnused);
   OnLoaded().RaiseLogged(currentName);
 }
 

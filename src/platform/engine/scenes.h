@@ -22,7 +22,8 @@ class SceneAsset : public Asset {
   AssetSource& _source;
 };
 
-// The one current scene. Loading another destroys every object that is not kept across scenes.
+// The one current scene. Loading another destroys every object that is not kept across scenes, and then the assets that
+// nothing refers to.
 class Scenes {
  public:
   // `name` is that of a packaged resource, or a location in the content. A scene that is missing or damaged raises,

@@ -1,3 +1,4 @@
+#include "platform/base/system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/clock.h"
@@ -180,7 +181,8 @@ const TypeModule kTypes([](Types& types) {
       .Property<&Application::runInBackground>("runInBackground")
       .Property<&Application::AppFolder>("appFolder")
       .Property<&Application::DataFolder>("dataFolder")
-      .Property<&Object::LiveCount>("objectCount");
+      .Property<&Object::LiveCount>("objectCount")
+      .Property<&UsedHeapBytes>("heapBytes");
 
   types.Add<Preferences>("Engine.Preferences")
       .Method<&Preferences::GetInt>("GetInt", Defaults(0))
