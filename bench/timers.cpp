@@ -25,19 +25,18 @@ struct Waiting {
 };
 
 const Benchmark kTimers("timers", [] {
-  // In turn, because all timers share the list of those that wait for the VM's end.
-  const auto best = [](int count) {
-    Waiting waiting(count);
-    std::pair seconds(1e9, 1e9);
-    for (int round = 0; round < 15; ++round) {
-      seconds.first = std::min(seconds.first, Seconds([&] { waiting.StartAndStop(); }));
-      seconds.second = std::min(seconds.second, Seconds([&] { waiting.Step(); }));
-    }
+  Waiting few(1000);
+  // Before the million exist, because all timers share the list of those that wait for the VM's end.
+  const auto best = [](const Waiting& waiting) {
+    double seconds = 1e9;
+    for (int round = 0; round < 15; ++round) seconds = std::min(seconds, Seconds([&] { waiting.StartAndStop(); }));
     return seconds;
   };
-  const auto few = best(1000), many = best(1000000);
-  AtMost("a start and a stop with 1,000,000 timers pending / with 1,000", many.first / few.first, 3);
-  AtMost("a step with nothing due, with 1,000,000 pending / with 1,000", many.second / few.second, 1.2);
+  const double withFew = best(few);
+  Waiting many(1000000);
+  AtMost("a start and a stop with 1,000,000 timers pending / with 1,000", best(many) / withFew, 3);
+  AtMost("a step with nothing due, with 1,000,000 pending / with 1,000",
+         Ratio([&] { many.Step(); }, [&] { few.Step(); }), 1.2);
 });
 
 }  // namespace
