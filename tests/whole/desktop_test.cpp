@@ -53,7 +53,7 @@ class Desktop : public testing::Test {
 };
 
 TEST_F(Desktop, TheSampleAnswersRealClicksAndKeys) {
-  constexpr uint32_t kDialog = 0x26304E, kGold = 0xF0BE5A, kBadge = 0xE8504A;
+  constexpr uint32_t kDialog = 0x26304E, kGold = 0xF0BE5A, kBadge = 0xE8504A, kLitBox = 0x374269;
   const std::string preferences = _folder.Write("data/preferences.json", R"({"Privacy": 1})");
   // SDL leaves its connection to the desktop's message bus open.
   const std::string leakOptions =
@@ -69,6 +69,10 @@ TEST_F(Desktop, TheSampleAnswersRealClicksAndKeys) {
   ASSERT_TRUE(Becomes(510, 526, kGold));
   ASSERT_TRUE(Becomes(1250, 30, kBadge));
 
+  // A closing window covers what is below it until its fade has ended: the box lights up under the pointer once
+  // nothing does.
+  Do({"mousemove", "640", "452"});
+  ASSERT_TRUE(Becomes(550, 447, kLitBox));
   Click(640, 452);
   Click(1186, 48);
   ASSERT_TRUE(Becomes(400, 360, kDialog));
