@@ -99,6 +99,27 @@ function player.quit()
   error("the game has not quit")
 end
 
+-- The log window lies over everything, in screen points.
+local function clickOnTop(rect)
+  local point = rect:TransformPoint(rect.rect.center)
+  drag(Client.Vector2(point.x, point.y))
+end
+
+-- Opens the log window, reads a line's details, closes the window, and puts it away.
+function player.readTheLog()
+  click("home.Home/Menu/Log")
+  local window = "[LogConsole]/Canvas/Window/"
+  local rows = see(window .. "Body/List/Viewport/Content").transform
+  waitFor("the log's second line", function() return rows.childCount > 1 and rows:GetChild(1).gameObject.activeSelf end)
+  clickOnTop(rows:GetChild(1))
+  readUntil(window .. "Body/Detail/Viewport/Content", "click a line to see all of it\n.*stack traceback")
+  player.look("log")
+  clickOnTop(see(window .. "Toolbar/关闭").transform)
+  seeNoMore(window)
+  see("[LogConsole]/Canvas/log")
+  SceneObject.Find("[LogConsole]"):Destroy()
+end
+
 local function visit(entry, window, what)
   click("home.Home/Menu/" .. entry)
   see(window)

@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 
+#include "core/app/app_const.h"
+#include "core/logger/logger.h"
 #include "support/game_test.h"
+#include "support/tcp_peer.h"
 
 namespace quorlen {
 namespace {
@@ -22,6 +25,17 @@ TEST_F(Files, SizesPathsHashesAndVersions) {
       {"newer('1.3.0', '1.2.9') or newer('1.2.3', '1.2.3') or newer('1.2', '1.2.3') or newer('1.2.x', '2.0.0')",
        "False"}};
   for (const auto& [expression, text] : cases) EXPECT_EQ(LuaText("return " + expression), text) << expression;
+}
+
+TEST_F(Files, AVersionThatIsNoNumberIsReported) {
+  TcpPeer collector;
+  AppConst::REPORT_ERROR_URL = fmt::format("http://127.0.0.1:{}/", collector.Port());
+  Lua("assert(not Client.BuildUtils.CheckIsNewVersion('1.2.x', '1.2.3'))");
+  for (int tick = 0; tick < 5; ++tick) Logger::CheckReportError();
+  collector.Accept();
+  std::string request;
+  while (!request.ends_with(" | \n")) request += collector.Receive();
+  EXPECT_THAT(request, HasSubstr(" \n parse version error. clientversion: 1.2.x serverversion: 1.2.3\n "));
 }
 
 TEST_F(Files, ReadsGiveTheContentsOrTheErrorAndNeverWaitOnAPipe) {

@@ -64,7 +64,7 @@ TEST_F(Timers, AgreeWithASortedListOverALongRandomRun) {
   using Firing = std::pair<int64_t, int>;
   std::multimap<int64_t, Planned> model;
   std::vector<Firing> expected, actual;
-  int64_t step = clock;
+  int64_t step = clock, longest = 0;
   const auto plan = [&](Planned timer) {
     const int64_t end = clock + timer.length;
     model.emplace(std::max((end + 2) / 10 * 10, step + 10), timer);
@@ -91,6 +91,7 @@ TEST_F(Timers, AgreeWithASortedListOverALongRandomRun) {
     while (!model.empty() && model.begin()->first <= clock) {
       const auto due = model.extract(model.begin());
       expected.emplace_back(step = due.key(), due.mapped().id);
+      longest = std::max(longest, due.mapped().length);
       if (due.mapped().loops) plan(due.mapped());
     }
     step = clock / 10 * 10;
@@ -99,6 +100,8 @@ TEST_F(Timers, AgreeWithASortedListOverALongRandomRun) {
   std::ranges::sort(actual);
   std::ranges::sort(expected);
   EXPECT_GT(expected.size(), 10000u);
+  // Beyond 10,000 s a timer waits in the fourth wheel, and cascades through the third and the second.
+  EXPECT_GT(longest, 10'000'000);
   EXPECT_TRUE(actual == expected);
 }
 
