@@ -98,6 +98,7 @@ TEST_F(Aggregator, TheConsentGateAsksUntilThePlayerAgrees) {
   Lua("sdk:InitSDK()");
   plugin->listener->onPrivaceRefuse();
   EXPECT_TRUE(Application::IsQuitPending());
+  EXPECT_FALSE(Preferences::HasKey("privacy43"));
   Lua("sdk:InitSDK()");
   EXPECT_EQ(Heard(), "");
   plugin->listener->onPrivaceAgree();

@@ -177,7 +177,8 @@ TEST_F(JavaChannels, AdaptersWithoutAnSdkOnlyLog) {
   Start(25);
   EXPECT_EQ(TakeLines().back(), "抖音sdk的初始化调用  False");
   EXPECT_EQ(Reply("InitSuccess", ""), "InitSDK result=true error=初始化成功");
-  Lua("fails('not implemented', sdk.Uninit, sdk)");
+  Lua("sdk:ShowPage(params{}) fails('not implemented', sdk.Uninit, sdk)");
+  EXPECT_EQ(TakeLines().back(), "抖音sdk的DoPay调用  ");
 
   Start(18);
   Lua(R"(
@@ -186,9 +187,17 @@ TEST_F(JavaChannels, AdaptersWithoutAnSdkOnlyLog) {
     link:Set("gameRoleBalance", "2")
     sdk:AccountConnectOrDisConnectIDP(link)
     sdk:Login()
+    sdk:ShowPage(params{marketPid = "m", iapPayload = "p"})
     sdk:InitPay(error)
+    sdk:ShowConflictSelect(params{idpBindPlayerId = "3000000000", gameRoleLevel = "1", gameRoleBalance = "2",
+                                  curServerId = "4"})
+    sdk:DisplayPopups(params{isDisplayPopups = "false"})
     fails("not implemented", sdk.Uninit, sdk))");
-  EXPECT_THAT(TakeErrors(), ElementsAre("3   idp联动的绑定和解绑-------------True", "韩国sdk登录接口调用-----------"));
+  EXPECT_THAT(TakeErrors(), ElementsAre("3   idp联动的绑定和解绑-------------True", "韩国sdk登录接口调用-----------",
+                                        "=支付初始化---具体某一个档位==marketPid===    m",
+                                        "=支付初始化---具体某一个档位==iapPayload===    p"));
+  EXPECT_THAT(TakeLines(), testing::IsSupersetOf({"idp关联冲突了---QX----1------playerid------hanguo-----3000000000",
+                                                  "-------韩国sdk弹窗接口-------------2------------False"}));
   EXPECT_EQ(Heard() + Calls(), "");
 }
 

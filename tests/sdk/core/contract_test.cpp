@@ -63,6 +63,71 @@ TEST_F(Contract, EveryAgencyGetsItsAdapterOrTheErrorLine) {
   }
 }
 
+// Scripts find each channel's apis and keys by the set's name. Some values come from the channel's own table.
+TEST_F(Contract, EachChannelNamesItsConstantSets) {
+  Settings().UCGameId = 77;
+  const struct {
+    const char *set, *constant, *value;
+  } rows[] = {
+      {"UlvaneGameSDKConst", "MESSAGE_OBJ_NAME", "UlvaneGameSDK"},
+      {"UlvaneGameSDKConst", "JAVA_CLASS_NAME", "com.varnholtgm.hvpx.MainActivity"},
+      {"UlvaneGameSDKConst", "INIT", "initUJSDK"},
+      {"UlvaneGameSDKConst", "UP_ROLE_INFO", "upRoleInfo"},
+      {"UlvaneGameSDKConst", "EXCHANGE_RATE", "exchangeRate"},
+      {"Taviro6281GameSDKConst", "INIT", "init6281SDK"},
+      {"Taviro6281GameSDKConst", "GAMEEXIT", "gameExit"},
+      {"Taviro6281GameSDKConst", "PROFESSION", "profession"},
+      {"UlvaneYelmarGameSDKConst", "MESSAGE_OBJ_NAME", "UJGameYelmarSdk"},
+      {"UlvaneYelmarGameSDKConst", "INIT", "initSDK"},
+      {"UlvaneYelmarGameSDKConst", "EXIT", "exit"},
+      {"MonvelGameSDKConst", "JAVA_CLASS_NAME", "com.varnholtgm.vmtqsdk_monvel.MainActivity"},
+      {"MonvelGameSDKConst", "ROLE_CREATOR_TIME", "roleCreatorTime"},
+      {"TazmirGameSDKConst", "INIT", "initTQSDK"},
+      {"TazmirGameSDKConst", "LOGOUT", "logOut"},
+      {"TazmirGameSDKConst", "UP_ROLE_INFO", "upDateRoleInfo"},
+      {"TazmirGameSDKConst", "PLATFORMTYPE", "platfoemtype"},
+      {"PashtiSelfGameSDKConst", "INIT", "initPXSDK"},
+      {"PashtiSelfGameSDKConst", "PRODUCT_Name", "productName"},
+      {"YueNanKXVAGameSDKConst", "MESSAGE_OBJ_NAME", "YueNanGameKXVASDK"},
+      {"YueNanKXVAGameSDKConst", "INIT", "initYNSDK"},
+      {"YueNanKXVAGameSDKConst", "EVENT_TYPE", "eventType"},
+      {"UCCommandKey", "UNINIT", "exitGameSDK"},
+      {"UCSDKParamKey", "JAVA_CLASS", "com.varnholte.ucsdk.ASUCGameSDK"},
+      {"UCGameSDKConst", "GAME_ID", "77"},
+      {"UCGameSDKConst", "ORIENTATION", "1"},
+      {"UCSDKSettings", "SdkPermission", "true"},
+      {"UCOrientation", "LANDSCAPE", "1"},
+      {"ZevraGameSDKCommandKey", "HAS_EXIT_GAME_DIALOG", "HasExitGameDialog"},
+      {"ZevraGameSDKParamKey", "VSIGN", "vsing"},
+      {"ZevraGameSDKConst", "MESSAGE_OBJ_NAME", "[ZevraGameSDK]"},
+      {"ZevraGameSDKConst", "DEBUG_MODE", "false"},
+      {"TaviroQuickGameSDKCommandKey", "UNINIT", "ExitSDK"},
+      {"VarnholtQuickGameSDKParamKey", "GOODS_AMOUNT", "amount"},
+      {"LorvikQuickGameSDKResultKey", "VSIGN", "vsing"},
+      {"PashtiQuickGameSDKCommandKey", "SWITCHACCOUNT", "SwitchAccount"},
+      {"NimbreQuickGameSDKParamKey", "CP_ORDERID", "cpOrderID"},
+      {"GorlanQuickGameSDKResultKey", "UID", "uid"},
+      {"TaviroQuickDouYinGameSDKParamKey", "GOODS_DESC", "goodsDesc"},
+      {"Taviro6281QuickGameSDKCommandKey", "PAY", "Pay"},
+      {"TaviroQuickDouYinTwoGameSDKCommandKey", "UNINIT", "ExitSDK"},
+      {"TaviroQuickDouYinTwoGameSDKParamKey", "AMOUNT_INCENT", "AmountInCent"},
+      {"TaviroQuickDouYinTwoGameSDKResultKey", "TIME", "time"},
+      {"HanGuoGameSDKConstKey", "IDPBINDORBOTBIND", "idpBindOrNotBind"},
+      {"HanGuoGameSDKConstKey", "FIREBASEANALYTICSKEY", "firebaseanalyticskey"},
+      {"QQGameSDKConstKey", "SNADBOX", "sandbox"},
+      {"TaviroPCQQGameSDKConstKey", "GOODS_TOKEN_URL", "goodstokenurl"},
+      {"RusvanPCQQGameSDKConstKey", "APP_ID", "appid"},
+      {"SanLiuLingGameSDKConstKey", "PAY_STRPAYKEY", "strPayKey"},
+      {"TaviroPcGameSDKCommandKey", "INIT", "InitSDK"},
+      {"TaviroPcHFGameSDKCommandKey", "AUTH_KEY", "auth_key"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.set);
+    EXPECT_EQ(LuaText(fmt::format("return tostring(Client.{}.{})", row.set, row.constant)), row.value);
+  }
+  EXPECT_EQ(LuaText("return tostring(Client.LorvikQuickGameGameSDKCommandKey)"), "nil");
+}
+
 TEST_F(Contract, ListenersAreCalledByPositionOnTheLiveList) {
   Start(25);
   Lua(R"(

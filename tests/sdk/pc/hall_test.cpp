@@ -8,7 +8,7 @@ namespace {
 
 struct Hall : ChannelTest {
   void Launch(int agency, const std::string& openId) {
-    SetLaunchArguments({"/export/id=/game", "GameID=123", fmt::format("port={}", port), "id=" + openId,
+    SetLaunchArguments({"/export/id=/report/game", "GameID=123", fmt::format("port={}", port), "id=" + openId,
                         "key=SECRETport1id=", "pfkey=SECRET2"});
     Start(agency);
     EXPECT_EQ(Heard(), "Init result=true error=初始化成功");
