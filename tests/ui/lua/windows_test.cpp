@@ -57,7 +57,9 @@ class Windows : public GameTest {
 };
 
 TEST_F(Windows, AModuleFollowsItsWindowThroughAnUnload) {
-  Write("A", kTalker, R"("_layer": 2)");
+  // The trigger holds one of the module's functions, which the window must take back before the VM can end.
+  Write("A", kTalker, R"("_layer": 2)",
+        R"("components": {"Button": {}, "ButtonGetLuaEventTrigger": {"_functionName": "onClose"}})");
   const auto form = Open("A");
   EXPECT_EQ(Open("A"), form);
   EXPECT_EQ(form->Entity()->GetTransform().Parent()->Name(), "[SYSTEM]");
