@@ -86,6 +86,9 @@ TEST_F(Windows, AreSortedByLayerAndPlace) {
   Write("B", "", "", R"("children": [{"name": "spark", "active": false, "components": {"MeshRenderer": {}}}])");
   Write("C", "", R"("_layer": 1, "_relativeName": "test.B", "_relativeSibling": 0)");
   const auto a = Open("A"), b = Open("B"), c = Open("C");
+  Lua(R"(local root = UI.Root
+         assert(root.Count == 4 and root["[TOPMOST]"].SortingOrder == 600)
+         assert(root["[BOTTOM]"].transform.parent == UI.MainCanvas.transform))");
   EXPECT_THAT((std::array{a->FormCanvas()->sortingOrder, c->FormCanvas()->sortingOrder, b->FormCanvas()->sortingOrder}),
               ElementsAre(200, 210, 220));
   EXPECT_EQ(b->Entity()->Owner().GetComponentInChildren<Renderer>(true)->sortingOrder, 225);
