@@ -214,5 +214,19 @@ TEST_F(Windows, BindingsAreBoundOnceEachAndFollowTheirIndex) {
   EXPECT_EQ(LuaText("return targets()"), "");
 }
 
+TEST_F(Windows, BindingsUseTheGlobalsOfTheFirstVmAndSayWhenTheyLackThem) {
+  Lua("function dataBind() print('bind') end function dataUnbind() print('unbind') end");
+  for (const char* name : {"A", "B"}) {
+    Write(name, "", "", R"("components": {"DataBinding": {"_binds": [{"TargetFieldName": "title"}]}})");
+  }
+  Open("A");
+  LuaService::Startup();
+  EXPECT_THAT(TakeLines(), ElementsAre("bind", "unbind", "bind", "unbind"));
+  Lua("function dataBind() print('bind') end function dataUnbind() print('unbind') end");
+  Open("B")->Entity()->Owner().DestroyImmediate();
+  EXPECT_THAT(TakeLines(), IsEmpty());
+  EXPECT_THAT(TakeErrors(), ElementsAre("绑定函数不存在!", "解绑函数不存在!", "绑定函数不存在!", "解绑函数不存在!"));
+}
+
 }  // namespace
 }  // namespace quorlen
