@@ -44,7 +44,7 @@ void LocalizationManager::LoadLanguage(bool isFirst) {
 
 std::string LocalizationManager::Get(const std::string& key) const {
   if (static_cast<Country>(AppConst::Country) == Country::Neidi) return key;
-  const std::string trimmed(Trim(key));
+  const std::string trimmed(TrimUnicode(key));
   const auto found = _dic.find(trimmed);
   return found == _dic.end() ? trimmed : found->second;
 }

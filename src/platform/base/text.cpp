@@ -41,6 +41,29 @@ std::string_view Trim(std::string_view text) {
   return first == text.npos ? std::string_view() : text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
+std::string_view TrimUnicode(std::string_view text) {
+  // Beyond ASCII's: U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F and U+3000.
+  static constexpr std::string_view kSpaces[] = {"\xC2\x85", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
+                                                 "\u2004",   "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+                                                 "\u2028",   "\u2029", "\u202F", "\u205F", "\u3000"};
+  const auto sizeOf = [&](bool front) -> size_t {
+    for (const std::string_view space : kSpaces) {
+      if (front ? text.starts_with(space) : text.ends_with(space)) return space.size();
+    }
+    return 0;
+  };
+  for (;;) {
+    text = Trim(text);
+    if (const size_t size = sizeOf(true)) {
+      text.remove_prefix(size);
+    } else if (const size_t size = sizeOf(false)) {
+      text.remove_suffix(size);
+    } else {
+      return text;
+    }
+  }
+}
+
 std::string ToLower(std::string_view text) {
   std::string result(text);
   for (char& c : result) {

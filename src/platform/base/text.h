@@ -11,6 +11,8 @@ namespace quorlen {
 std::vector<std::string> Split(std::string_view text, char separator);
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 std::string_view Trim(std::string_view text);
+// Also trims the rest of Unicode's white space, such as the ideographic and the no-break space.
+std::string_view TrimUnicode(std::string_view text);
 // Changes ASCII letters only.
 std::string ToLower(std::string_view text);
 

@@ -24,13 +24,13 @@ TEST_F(Localization, TextsComeFromTheCountrysColumn) {
     int country;
     bool isFirst;
     const char* text;
-  } cases[] = {{1, true, "packaged"}, {0, false, " 是 "}, {1, false, "có"},
-               {2, false, "예"},      {7, false, "是"},   {-1, false, "是"}};
+  } cases[] = {{1, true, "packaged"}, {0, false, "\u3000是 "}, {1, false, "có"},
+               {2, false, "예"},      {7, false, "是"},        {-1, false, "是"}};
   for (const auto& c : cases) {
     AppConst::Country = c.country;
     _manager.Set("是", "lost");
     _manager.Init(c.isFirst);
-    EXPECT_EQ(_manager.Get(" 是 "), c.text);
+    EXPECT_EQ(_manager.Get("\u3000是 "), c.text);
   }
 }
 

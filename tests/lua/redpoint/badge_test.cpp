@@ -1,4 +1,5 @@
 #include "lua/host/lua_service.h"
+#include "platform/toolkit/event_handlers.h"
 #include "support/game_test.h"
 
 namespace quorlen {
@@ -27,6 +28,23 @@ TEST_F(Badges, StartOnceAndAgainAfterTheirDestroyStep) {
   LuaService::Startup();
   SceneObject::Find("a(Clone)")->DestroyImmediate();
   EXPECT_THAT(TakeLines(), IsEmpty());
+}
+
+TEST_F(Badges, ReleaseTheHooksOnTheirObjectWhenTheVmEnds) {
+  // The hooks read their functions before the badge's script runs, so from the globals.
+  Lua("function onPointerClick() print('click') end");
+  const Ref<SceneObject> badge =
+      Spawn(R"({"name": "a", "components": {"LuaMousePointClickHandler": {}, "LuaRedPoint": {"_script": "badge",
+        "_name": "mail"}}})");
+  const auto click = [&] {
+    const auto data = std::make_shared<PointerEventData>();
+    UIEvents::Execute(badge.Get(), UIEventKind::PointerClick, *data);
+    return TakeLines();
+  };
+  EXPECT_THAT(click(), ElementsAre("awake mail", "click"));
+  // The VM refuses to end while the forwarder still holds one of its functions.
+  LuaService::Startup();
+  EXPECT_THAT(click(), IsEmpty());
 }
 
 TEST_F(Badges, AListGoesOnPastAFailedEntry) {

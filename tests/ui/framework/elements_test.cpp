@@ -27,6 +27,11 @@ TEST_F(Elements, JoinTheNearestContainerAndAreFoundByPath) {
     assert(box.Count == 1)
     Client.UIElementExtension.Show(a, error)
   )");
+  const Ref<UIElement> twice = Spawn(R"({"name": "twice", "components": {"UIElement": {}, "UILittleElement":
+    {"LittleElements": [{"_rawKey": "k", "_rawTarget": "."}, {"_rawKey": "k"}]}}})")
+                                   ->GetComponent<UIElement>();
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("lists the key \"k\" twice")));
+  EXPECT_EQ(twice->GetElement("k"), &twice->GetTransform());
 }
 
 TEST_F(Elements, ArePlacedAgainstANamedSibling) {

@@ -57,7 +57,9 @@ class Windows : public GameTest {
 };
 
 TEST_F(Windows, AModuleFollowsItsWindowThroughAnUnload) {
-  Write("A", kTalker, R"("_layer": 2)");
+  // The trigger holds one of the module's functions, which the window must take back before the VM can end.
+  Write("A", kTalker, R"("_layer": 2)",
+        R"("components": {"Button": {}, "ButtonGetLuaEventTrigger": {"_functionName": "onClose"}})");
   const auto form = Open("A");
   EXPECT_EQ(Open("A"), form);
   EXPECT_EQ(form->Entity()->GetTransform().Parent()->Name(), "[SYSTEM]");
@@ -84,6 +86,9 @@ TEST_F(Windows, AreSortedByLayerAndPlace) {
   Write("B", "", "", R"("children": [{"name": "spark", "active": false, "components": {"MeshRenderer": {}}}])");
   Write("C", "", R"("_layer": 1, "_relativeName": "test.B", "_relativeSibling": 0)");
   const auto a = Open("A"), b = Open("B"), c = Open("C");
+  Lua(R"(local root = UI.Root
+         assert(root.Count == 4 and root["[TOPMOST]"].SortingOrder == 600)
+         assert(root["[BOTTOM]"].transform.parent == UI.MainCanvas.transform))");
   EXPECT_THAT((std::array{a->FormCanvas()->sortingOrder, c->FormCanvas()->sortingOrder, b->FormCanvas()->sortingOrder}),
               ElementsAre(200, 210, 220));
   EXPECT_EQ(b->Entity()->Owner().GetComponentInChildren<Renderer>(true)->sortingOrder, 225);
@@ -207,6 +212,20 @@ TEST_F(Windows, BindingsAreBoundOnceEachAndFollowTheirIndex) {
   form->Close();
   Frames(30, 1);
   EXPECT_EQ(LuaText("return targets()"), "");
+}
+
+TEST_F(Windows, BindingsUseTheGlobalsOfTheFirstVmAndSayWhenTheyLackThem) {
+  Lua("function dataBind() print('bind') end function dataUnbind() print('unbind') end");
+  for (const char* name : {"A", "B"}) {
+    Write(name, "", "", R"("components": {"DataBinding": {"_binds": [{"TargetFieldName": "title"}]}})");
+  }
+  Open("A");
+  LuaService::Startup();
+  EXPECT_THAT(TakeLines(), ElementsAre("bind", "unbind", "bind", "unbind"));
+  Lua("function dataBind() print('bind') end function dataUnbind() print('unbind') end");
+  Open("B")->Entity()->Owner().DestroyImmediate();
+  EXPECT_THAT(TakeLines(), IsEmpty());
+  EXPECT_THAT(TakeErrors(), ElementsAre("绑定函数不存在!", "解绑函数不存在!", "绑定函数不存在!", "解绑函数不存在!"));
 }
 
 }  // namespace
