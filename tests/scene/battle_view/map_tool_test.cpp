@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "platform/base/files.h"
@@ -87,6 +90,22 @@ TEST_F(MapTool, AFailedExportLeavesTheOldFileWhole) {
     }
     EXPECT_EQ(ReadFile(exported), "old");
   }
+
+  // Now the map is sound, but the disk fills up half-way through the file.
+  Lua("map.mapWidth, map.bigGridWidth, map.fightCamera = 20, 2, "
+      "Client.SceneObject.Find('Eye'):GetComponent(Client.FightCameraNew)");
+  rlimit room{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &room), 0);
+  const rlimit full{100, room.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  Save();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(exported)));
+  EXPECT_EQ(ReadFile(exported), "old");
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(scratch.Path("scripts/fight"))), 1);
+  Save();
+  EXPECT_THAT(ReadFile(exported), testing::StartsWith("return{"));
 }
 
 }  // namespace
