@@ -49,6 +49,19 @@ TEST_F(MapTool, DrawsItsGuidesWhileNothingPlays) {
   EXPECT_THAT(at({10, 0, 2.5f}), IsColor(255, 0, 0));
   EXPECT_THAT(at({9, 0, 2.5f}), IsColor(0, 255, 0));
   EXPECT_THAT(at({9.5f, 0, 2.5f}), IsColor(0, 0, 0));
+
+  // Big cell 12 has its ones at the centre of its cell 64; big cell 10 its tens 2 units left of its cell 60, off the
+  // map.
+  tool->showIdx = true;
+  const Bitmap numbered = Draw();
+  for (const Vector3& icon : {Vector3(4.5f, 0, 3.5f), Vector3(4.5f, 0, 1.5f)}) {
+    const Vector3 point = view->WorldToScreenPoint(icon);
+    int changed = 0;
+    for (int y = ToInt(point.y) - 8; y <= ToInt(point.y) + 8; ++y) {
+      for (int x = ToInt(point.x) - 8; x <= ToInt(point.x) + 8; ++x) changed += numbered.At(x, y) != picture.At(x, y);
+    }
+    EXPECT_GT(changed, 10) << icon.x;
+  }
   EXPECT_TRUE(tool->fightCamera->PlayAnim1);
 }
 
