@@ -44,18 +44,18 @@ void FightSolMove::FixedUpdate() {
 }
 
 void FightLineRenderUpdate::Init(Ref<SceneObject> cur, Ref<SceneObject> tar) {
-  _from = std::move(cur);
-  _to = std::move(tar);
-  _isBegin = true;
+  go1 = std::move(cur);
+  go2 = std::move(tar);
+  isBegin = true;
 }
 
 void FightLineRenderUpdate::Update() {
-  if (!_isBegin) return;
+  if (!isBegin) return;
   if (!_line) {
     _line = GetComponent<LineRenderer>();
-  } else if (_from && _to) {
-    _line->SetPosition(0, _from->GetTransform().Position());
-    _line->SetPosition(1, _to->GetTransform().Position());
+  } else if (go1 && go2) {
+    _line->SetPosition(0, go1->GetTransform().Position());
+    _line->SetPosition(1, go2->GetTransform().Position());
   }
 }
 

@@ -58,8 +58,8 @@ class FightLineRenderUpdate : public Behaviour {
   void Update() override;
 
   Ref<LineRenderer> _line;
-  Ref<SceneObject> _from, _to;
-  bool _isBegin = false;
+  Ref<SceneObject> go1, go2;
+  bool isBegin = false;
 };
 
 }  // namespace quorlen

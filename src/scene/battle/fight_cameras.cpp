@@ -61,13 +61,21 @@ std::optional<Vector2> FightCamera::DragStep() {
   return Input::MousePosition() - std::exchange(_lastMousePos, Input::MousePosition());
 }
 
+void FightCamera::FirstFrame() {
+  _x = -43.6f;
+  _y = 37.8f;
+  _z = -54.1f;
+}
+
 void FightCamera::Update() {
-  const std::optional<Vector2> step = DragStep();
-  if (step) {
-    _targetPos.x = Clamp(_targetPos.x - step->y * _speed, _minXDown, _maxXUp);
-    _targetPos.z = Clamp(_targetPos.z + step->x * _speed, _minZRight, _maxZLeft);
+  if (const std::optional<Vector2> step = DragStep()) {
+    _x = Clamp(_x - step->y * _speed, _minXDown, _maxXUp);
+    _z = Clamp(_z + step->x * _speed, _minZRight, _maxZLeft);
+    move = true;
   }
-  if (!step && !isLerp) return;
+  if (!isLerp && !move) return;
+  move = false;
+  _targetPos = {_x, _y, _z};
   GetTransform().SetLocalPosition(Lerp(GetTransform().LocalPosition(), _targetPos, Time::Delta() * _Lerpspeed));
 }
 

@@ -51,7 +51,7 @@ class FightCamera : public Behaviour {
 
  private:
   void Created() override { _camera = GetComponent<Camera>(); }
-  void FirstFrame() override { _targetPos = {-43.6f, 37.8f, -54.1f}; }
+  void FirstFrame() override;
   void Update() override;
 
   // None while nothing is pressed.
@@ -60,6 +60,9 @@ class FightCamera : public Behaviour {
   float _minXDown = 0, _maxXUp = 0, _minZRight = 0, _maxZLeft = 0;
   float _speed = 0.1f;  // world units a pixel
   Ref<Camera> _camera;
+  // The target, and whether it was dragged in this frame.
+  float _x = 0, _y = 0, _z = 0;
+  bool move = false;
   Vector3 _targetPos{0};
   Vector3 _max{0};
   Vector2 _lastMousePos{0};

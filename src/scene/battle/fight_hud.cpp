@@ -35,12 +35,12 @@ void FightUIFollow::Update() {
 }
 
 void FightIconCutOut::Init() {
-  const Ref<Image> image = GetComponent<Image>();
-  if (!image) return;
+  _image = GetComponent<Image>();
+  if (!_image) return;
   if (_material) _material->Destroy();
   _material = Asset::Create<Material>("CurOut/Circular");
-  image->SetMaterial(_material);
-  if (const Ref<Sprite> sprite = image->OverrideSprite()) _material->SetSpriteUv(sprite->Uv());
+  _image->SetMaterial(_material);
+  if (const Ref<Sprite> sprite = _image->OverrideSprite()) _material->SetSpriteUv(sprite->Uv());
 }
 
 void FightIconCutOut::Destroyed() {
@@ -48,9 +48,9 @@ void FightIconCutOut::Destroyed() {
 }
 
 void FightPassSkiSetActive::Update() {
-  _shownFor += Time::Delta();
-  if (!Time::HasReached(_shownFor, 1)) return;
-  _shownFor = 0;
+  time += Time::Delta();
+  if (!Time::HasReached(time - curTime, 1)) return;
+  curTime = time;
   Owner().SetActive(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/camera.h"
+#include "platform/toolkit/image.h"
 #include "platform/toolkit/rect_transform.h"
 
 namespace quorlen {
@@ -30,15 +31,18 @@ class FightIconCutOut : public Behaviour {
  private:
   void Destroyed() override;
 
+  Ref<Image> _image;
   Ref<Material> _material;
 };
 
 // Switches its object off after each second of being on.
 class FightPassSkiSetActive : public Behaviour {
  private:
+  void FirstFrame() override { time = curTime = 0; }
   void Update() override;
 
-  double _shownFor = 0;
+  // Seconds of being on: in all, and when it was last switched off.
+  double time = 0, curTime = 0;
 };
 
 }  // namespace quorlen

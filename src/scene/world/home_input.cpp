@@ -24,10 +24,10 @@ Ref<T> Required(Ref<T> found, std::string_view what) {
 
 void HomeInput::Created() {
   const Ref<SceneObject> eye = Required(SceneObject::Find("Main Camera"), "\"Main Camera\"");
-  _camera = Required(eye->GetComponent<Camera>(), "a camera on \"Main Camera\"");
-  _skybox = eye->GetComponent<Skybox>();
+  main_camera = Required(eye->GetComponent<Camera>(), "a camera on \"Main Camera\"");
+  skybox = eye->GetComponent<Skybox>();
   Transform& root = Required(SceneObject::Find("Main City"), "\"Main City\"")->GetTransform();
-  _city = Required<Transform>(root.Find("zhucheng"), "\"zhucheng\"")->Owner();
+  go_main_city = Required<Transform>(root.Find("zhucheng"), "\"zhucheng\"")->Owner();
   FindBuildings(*Required<Transform>(root.Find("zhucheng/bulidings"), "\"bulidings\""));
   eye->GetTransform().SetPosition(origin_pos);
   eye->GetTransform().LookAt(def_look_pos);
@@ -36,10 +36,10 @@ void HomeInput::Created() {
 void HomeInput::FindBuildings(Transform& parent) {
   for (const Transform* child : parent.Children()) {
     const std::string& form = Required(child->GetComponent<HomeItem>(), "a HomeItem on " + child->Name())->FormName;
-    if (std::ranges::count(_buildings, form, &Building::form) > 0) {
+    if (std::ranges::count(dir_form, form, &Building::form) > 0) {
       throw FormatError(fmt::format("two buildings have the window \"{}\"", form));
     }
-    _buildings.push_back({form, Required(child->GetComponent<BoxCollider>(), "a collider on " + child->Name())});
+    dir_form.push_back({form, Required(child->GetComponent<BoxCollider>(), "a collider on " + child->Name())});
   }
 }
 
@@ -53,130 +53,132 @@ void HomeInput::Destroyed() {
 }
 
 void HomeInput::Init(FormCallback checkForm, FormCallback showForm, TagCallback formNameSet, Transform& rawimg) {
-  _stillImage = Required(rawimg.GetComponent<RawImage>(), "a raw image on " + rawimg.Name());
-  _checkForm = std::move(checkForm);
-  _showForm = std::move(showForm);
-  _formNameSet = std::move(formNameSet);
+  rawImg = Required(rawimg.GetComponent<RawImage>(), "a raw image on " + rawimg.Name());
+  this->checkForm = std::move(checkForm);
+  this->showForm = std::move(showForm);
+  this->formNameSet = std::move(formNameSet);
   _vmEnd = LuaService::OnUninitBefore.Subscribe([this] {
-    _checkForm = _showForm = nullptr;
-    _formNameSet = nullptr;
+    this->checkForm = this->showForm = nullptr;
+    this->formNameSet = nullptr;
   });
   if (_stillPicture) _stillPicture->Destroy();
   _stillPicture = Asset::Create<RenderTexture>(Screen::Width(), Screen::Height(), 16);
-  _stillImage->SetTexture(_stillPicture);
+  rawImg->SetTexture(_stillPicture);
 }
 
 void HomeInput::SetCityActive(bool state) {
-  if (state == _isActive) return;
-  const Ref<Camera> camera = Required(_camera, "its camera");
-  _isActive = _canInput = state;
+  if (state == is_actived) return;
+  const Ref<Camera> camera = Required(main_camera, "its camera");
+  is_actived = can_input = state;
   if (state) {
     camera->targetTexture = nullptr;
-    _dragTarget = origin_pos;
+    camera_new_pos = origin_pos;
   } else {
     Freeze();
   }
-  if (_skybox) _skybox->material = state && !sky_mat_array.empty() ? sky_mat_array.front() : nullptr;
+  const bool hasSky = sky_now_index >= 0 && sky_now_index < std::ssize(sky_mat_array);
+  if (skybox) skybox->material = state && hasSky ? sky_mat_array[sky_now_index] : nullptr;
   camera->SetEnabled(state);
-  if (_city) _city->SetActive(state);
-  if (_stillImage) _stillImage->Owner().SetActive(!state);
+  if (go_main_city) go_main_city->SetActive(state);
+  if (rawImg) rawImg->Owner().SetActive(!state);
 }
 
 void HomeInput::Freeze() {
-  if (!_stillImage || !_stillPicture) return;
-  _camera->targetTexture = _stillPicture;
-  _camera->Render();
-  _stillImage->SetTexture(_stillPicture);
+  if (!rawImg || !_stillPicture) return;
+  main_camera->targetTexture = _stillPicture;
+  main_camera->Render();
+  rawImg->SetTexture(_stillPicture);
 }
 
 void HomeInput::Update() {
-  if (!_isActive || !_camera) return;
-  if (_canInput) FollowDrag();
+  if (!is_actived || !main_camera) return;
+  if (can_input) FollowDrag();
   TurnSky();
   PlaceTags();
 }
 
 void HomeInput::FollowDrag() {
-  Transform& eye = _camera->GetTransform();
-  const Vector3 next = Lerp(eye.Position(), _dragTarget, drag_move_speed * Time::UnscaledDelta());
+  Transform& eye = main_camera->GetTransform();
+  const Vector3 next = Lerp(eye.Position(), camera_new_pos, drag_move_speed * Time::UnscaledDelta());
   eye.SetPosition(
       {Clamp(next.x, move_range_x[0], move_range_x[1]), origin_pos.y, Clamp(next.z, move_range_z[0], move_range_z[1])});
   eye.LookAt(def_look_pos);
 }
 
 void HomeInput::TurnSky() {
-  if (!_skybox || !_skybox->material) return;
-  const float rotation = _skybox->material->GetFloat(kRotation) + sky_rot_speed * Time::UnscaledDelta();
-  _skybox->material->SetFloat(kRotation, rotation > 360 ? 0 : rotation);
+  if (!skybox || !skybox->material) return;
+  const float rotation = skybox->material->GetFloat(kRotation) + sky_rot_speed * Time::UnscaledDelta();
+  skybox->material->SetFloat(kRotation, rotation > 360 ? 0 : rotation);
 }
 
 void HomeInput::PlaceTags() {
   const RectTransform* panel = RectTransform::Of(&GetTransform());
   const Vector2 size = panel ? panel->GetRect().Size() : Screen::Size();
   // The list never changes, but a callback may end anything else.
-  for (const auto& [form, collider] : _buildings) {
-    if (!_formNameSet || !_camera || IsDying()) return;
+  for (const auto& [form, collider] : dir_form) {
+    if (!formNameSet || !main_camera || IsDying()) return;
     Vector3 tag = kHiddenTag;
-    if (collider && _camera->GetTransform().Position().z > collider->GetBounds().center.z) {
-      const Vector2 point = Vector2(_camera->WorldToScreenPoint(collider->GetBounds().center)) * size / Screen::Size();
+    if (collider && main_camera->GetTransform().Position().z > collider->GetBounds().center.z) {
+      const Vector2 point =
+          Vector2(main_camera->WorldToScreenPoint(collider->GetBounds().center)) * size / Screen::Size();
       if (point.x >= 0 && point.x <= size.x && point.y >= 0 && point.y <= size.y) tag = {point, 0};
     }
-    _formNameSet(form, tag);
+    formNameSet(form, tag);
   }
 }
 
 void HomeInput::onMouseDrag(const PointerEventData& eventData) {
   const Vector2 step = eventData.delta / drag_speed_ratio;
-  _dragTarget = _camera->GetTransform().Position() + Vector3(step.x, origin_pos.y, step.y);
+  camera_new_pos = main_camera->GetTransform().Position() + Vector3(step.x, origin_pos.y, step.y);
 }
 
 void HomeInput::onPointerClick(const PointerEventData* eventData) {
   if (!CanPointClickCheck()) return;
-  const Ray ray = _camera->ScreenPointToRay(eventData ? eventData->position : Input::MousePosition());
+  const Ray ray = main_camera->ScreenPointToRay(eventData ? eventData->position : Input::MousePosition());
   const std::optional<RaycastHit> hit = Physics::Raycast(ray, kTapReach);
   const Ref<HomeItem> item = hit ? hit->collider->GetComponent<HomeItem>() : nullptr;
-  if (item && _checkForm) _checkForm(item->FormName);
+  if (item && checkForm) checkForm(item->FormName);
 }
 
 void HomeInput::OpenForm(const std::string& name) {
-  const auto building = std::ranges::find(_buildings, name, &Building::form);
-  if (!_canInput || building == _buildings.end()) return;
+  const auto building = std::ranges::find(dir_form, name, &Building::form);
+  if (!can_input || building == dir_form.end()) return;
   const auto [center, size] = building->collider->GetBounds();
   const Vector2 angle = glm::radians(look_degree);
   const Vector3 outward(std::sin(angle.x), std::cos(angle.x) * std::sin(angle.y),
                         std::cos(angle.x) * std::cos(angle.y));
   Tween& move =
       Fly(center + outward * std::hypot(size.y, size.z) * look_distance, center, move_focus_time, rot_focus_time);
-  _canInput = false;
+  can_input = false;
 
   // However the flight ends, the UI must come back to life.
   move.WhenDone([self = Ref(this)] {
     if (self) self->ResumeEvents();
   });
   move.OnComplete([self = Ref(this), name] {
-    if (self && self->_showForm) self->_showForm(name);
+    if (self && self->showForm) self->showForm(name);
   });
-  _pausedEvents = EventSystem::Current();
-  if (_pausedEvents) _pausedEvents->SetEnabled(false);
+  es = EventSystem::Current();
+  if (es) es->SetEnabled(false);
 }
 
 void HomeInput::CloseForm() {
-  if (_canInput) return;
-  _dragTarget = origin_pos;
+  if (can_input) return;
+  camera_new_pos = origin_pos;
   Fly(origin_pos, def_look_pos, kHomeSeconds, kHomeSeconds).OnComplete([self = Ref(this)] {
-    if (self) self->_canInput = true;
+    if (self) self->can_input = true;
   });
 }
 
 Tween& HomeInput::Fly(Vector3 to, Vector3 lookAt, float moveSeconds, float turnSeconds) {
-  Transform& eye = _camera->GetTransform();
+  Transform& eye = main_camera->GetTransform();
   Tweens::Kill(eye);
   Tweens::Rotate(eye, LookRotation(lookAt - to), turnSeconds).SetEase(ease_rot_type);
   return Tweens::Move(eye, to, moveSeconds).SetEase(ease_move_type);
 }
 
 void HomeInput::ResumeEvents() {
-  if (const Ref<EventSystem> events = std::exchange(_pausedEvents, nullptr)) events->SetEnabled(true);
+  if (const Ref<EventSystem> events = std::exchange(es, nullptr)) events->SetEnabled(true);
 }
 
 }  // namespace quorlen

@@ -34,12 +34,12 @@ class HomeInput : public Behaviour {
   void OpenForm(const std::string& name);
   void CloseForm();
 
-  void onMouseDragStart(const PointerEventData*) { _dragging = true; }
+  void onMouseDragStart(const PointerEventData*) { on_drap = true; }
   void onMouseDrag(const PointerEventData& eventData);
-  void onMouseDragEnd(const PointerEventData*) { _dragging = false; }
+  void onMouseDragEnd(const PointerEventData*) { on_drap = false; }
   // Without event data, it is the mouse that points.
   void onPointerClick(const PointerEventData* eventData);
-  bool CanPointClickCheck() const { return !_dragging && _canInput; }
+  bool CanPointClickCheck() const { return !on_drap && can_input; }
 
   std::vector<Ref<Material>> sky_mat_array;
   float sky_rot_speed = 1;  // degrees a second
@@ -72,19 +72,20 @@ class HomeInput : public Behaviour {
   Tween& Fly(Vector3 to, Vector3 lookAt, float moveSeconds, float turnSeconds);
   void ResumeEvents();
 
-  bool _isActive = false;
-  bool _canInput = true;
-  bool _dragging = false;
-  Vector3 _dragTarget{0};
-  Ref<Camera> _camera;
-  Ref<Skybox> _skybox;
-  Ref<SceneObject> _city;
-  std::vector<Building> _buildings;
-  Ref<RawImage> _stillImage;
+  bool is_actived = false;
+  int sky_now_index = 0;
+  bool can_input = true;
+  bool on_drap = false;
+  Vector3 camera_new_pos{0};
+  Ref<Camera> main_camera;
+  Ref<Skybox> skybox;
+  Ref<SceneObject> go_main_city;
+  std::vector<Building> dir_form;
+  Ref<RawImage> rawImg;
   Ref<RenderTexture> _stillPicture;
-  Ref<EventSystem> _pausedEvents;
-  FormCallback _checkForm, _showForm;
-  TagCallback _formNameSet;
+  Ref<EventSystem> es;
+  FormCallback checkForm, showForm;
+  TagCallback formNameSet;
   Subscription _vmEnd;
 };
 

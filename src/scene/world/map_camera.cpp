@@ -24,7 +24,7 @@ void MapCamera::Created() {
     span += picture->GetBounds().size / 2.f;
   }
   const float width = span.x - _borderOffset.x - _borderOffset.z, height = span.y - _borderOffset.y - _borderOffset.w;
-  _scope = {_borderOffset.x, -_borderOffset.y - height, width, height};
+  _cameraScope = {_borderOffset.x, -_borderOffset.y - height, width, height};
 }
 
 void MapCamera::Disabled() {
@@ -39,14 +39,15 @@ bool MapCamera::FindCamera() {
   return static_cast<bool>(_cam);
 }
 
-float MapCamera::MaxSize() const { return std::min(_scope.width / _cam->Aspect(), _scope.height) / 2; }
+float MapCamera::MaxSize() const { return std::min(_cameraScope.width / _cam->Aspect(), _cameraScope.height) / 2; }
 
 float MapCamera::SizeFor(float scale) const {
   return scale < 0 ? Clamp(_selectOrthographicSize, MinSize(), MaxSize()) : Lerp(MinSize(), MaxSize(), scale);
 }
 
 Vector3 MapCamera::KeptInside(Vector3 position, float viewSize) const {
-  const Vector2 half(_cam->Aspect() * viewSize, viewSize), low = _scope.Min() + half, high = _scope.Max() - half;
+  const Vector2 half(_cam->Aspect() * viewSize, viewSize), low = _cameraScope.Min() + half,
+                                                           high = _cameraScope.Max() - half;
   // Where the view is larger than the map, the left and the top come first.
   return {position.x >= low.x ? std::min(position.x, high.x) : low.x,
           position.y <= high.y ? std::max(position.y, low.y) : high.y, GetTransform().Position().z};
@@ -64,7 +65,7 @@ void MapCamera::SetPos(Vector3 pos, float scale, const Action& callback) {
 }
 
 void MapCamera::SetMovePos(Vector3 pos, float seconds, float scale, Action callback) {
-  if (_flying) return;
+  if (isDoMove) return;
   FindCamera();
   const float size = SizeFor(scale);
   const Vector3 end = KeptInside(pos, size);
@@ -72,13 +73,13 @@ void MapCamera::SetMovePos(Vector3 pos, float seconds, float scale, Action callb
   Tweens::Kill(GetTransform());
   Tweens::To<&Camera::orthographicSize>(*_cam, size, seconds);
   Tween& move = Tweens::Move(GetTransform(), end, seconds);
-  _flying = true;
+  isDoMove = true;
   _onArrival = std::move(callback);
-  _targetSize.reset();
+  taget_view.reset();
   // A flight that is killed must not lock the map either.
   move.WhenDone([self = Ref(this), &move, end] {
     if (!self) return;
-    self->_flying = false;
+    self->isDoMove = false;
     self->PlaceAt(move.IsComplete() ? end : self->GetTransform().Position());
     const Action arrived = std::exchange(self->_onArrival, nullptr);
     if (arrived && move.IsComplete()) arrived();
@@ -86,16 +87,16 @@ void MapCamera::SetMovePos(Vector3 pos, float seconds, float scale, Action callb
 }
 
 void MapCamera::Drag(const PointerEventData& data) {
-  if (_flying || isDisable || Input::Touches().size() > 1 || !FindCamera()) return;
+  if (isDoMove || isDisable || Input::Touches().size() > 1 || !FindCamera()) return;
   const float unitsPerPixel = 2 * _cam->orthographicSize / _cam->PixelHeight();
   _newPos = GetTransform().Position() - Vector3(data.delta * drogSensetivity * unitsPerPixel, 0);
   ApplyPosition();
 }
 
 void MapCamera::FixedUpdate() {
-  if (_flying || !FindCamera()) return;
+  if (isDoMove || !FindCamera()) return;
   FollowPinch();
-  const float size = _cam->orthographicSize, goal = _targetSize > 0.f ? *_targetSize : size;
+  const float size = _cam->orthographicSize, goal = taget_view > 0.f ? *taget_view : size;
   _cam->orthographicSize = Clamp(Lerp(size, goal, kZoomPerStep), MinSize(), MaxSize());
   ApplyPosition();
 }
@@ -105,7 +106,7 @@ void MapCamera::FollowPinch() {
   if (touches.size() < 2 || isDisable) return _pinch.reset();
   const float distance = glm::distance(touches[0].position, touches[1].position);
   if (!_pinch) _pinch = {_cam->orthographicSize, distance};
-  _targetSize = _pinch->view * (distance > 0 ? std::pow(_pinch->distance / distance, zoomSensetivity) : 1);
+  taget_view = _pinch->view * (distance > 0 ? std::pow(_pinch->distance / distance, zoomSensetivity) : 1);
 }
 
 }  // namespace quorlen

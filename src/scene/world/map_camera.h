@@ -47,12 +47,12 @@ class MapCamera : public Behaviour {
   bool FindCamera();
 
   Ref<Camera> _cam;
-  Rect _scope;  // the usable part of the map
+  Rect _cameraScope;  // the usable part of the map
   Vector3 _newPos{0};
-  bool _flying = false;
+  bool isDoMove = false;
   Action _onArrival;
   std::optional<Pinch> _pinch;
-  std::optional<float> _targetSize;
+  std::optional<float> taget_view;
   Subscription _vmEnd;
 };
 

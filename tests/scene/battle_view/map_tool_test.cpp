@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "platform/base/files.h"
@@ -46,6 +49,19 @@ TEST_F(MapTool, DrawsItsGuidesWhileNothingPlays) {
   EXPECT_THAT(at({10, 0, 2.5f}), IsColor(255, 0, 0));
   EXPECT_THAT(at({9, 0, 2.5f}), IsColor(0, 255, 0));
   EXPECT_THAT(at({9.5f, 0, 2.5f}), IsColor(0, 0, 0));
+
+  // Big cell 12 has its ones at the centre of its cell 64; big cell 10 its tens 2 units left of its cell 60, off the
+  // map.
+  tool->showIdx = true;
+  const Bitmap numbered = Draw();
+  for (const Vector3& icon : {Vector3(4.5f, 0, 3.5f), Vector3(4.5f, 0, 1.5f)}) {
+    const Vector3 point = view->WorldToScreenPoint(icon);
+    int changed = 0;
+    for (int y = ToInt(point.y) - 8; y <= ToInt(point.y) + 8; ++y) {
+      for (int x = ToInt(point.x) - 8; x <= ToInt(point.x) + 8; ++x) changed += numbered.At(x, y) != picture.At(x, y);
+    }
+    EXPECT_GT(changed, 10) << icon.x;
+  }
   EXPECT_TRUE(tool->fightCamera->PlayAnim1);
 }
 
@@ -87,6 +103,22 @@ TEST_F(MapTool, AFailedExportLeavesTheOldFileWhole) {
     }
     EXPECT_EQ(ReadFile(exported), "old");
   }
+
+  // Now the map is sound, but the disk fills up half-way through the file.
+  Lua("map.mapWidth, map.bigGridWidth, map.fightCamera = 20, 2, "
+      "Client.SceneObject.Find('Eye'):GetComponent(Client.FightCameraNew)");
+  rlimit room{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &room), 0);
+  const rlimit full{100, room.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  Save();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(exported)));
+  EXPECT_EQ(ReadFile(exported), "old");
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(scratch.Path("scripts/fight"))), 1);
+  Save();
+  EXPECT_THAT(ReadFile(exported), testing::StartsWith("return{"));
 }
 
 }  // namespace
