@@ -52,17 +52,20 @@ TEST_F(ScriptObjects, FollowTheirObjectsLife) {
 TEST_F(ScriptObjects, FindTheirEntriesBeforeTheyRun) {
   WriteScript("entries", R"(
     assert(name == "custom" and gameObject.name == 'a(Clone)' and transform == gameObject.transform and unset == nil)
-    assert(b.name == "b" and place == b.transform and other == place and lacking == nil)
+    assert(b.name == "b" and whole == b and place == b.transform and other == place and lacking == nil)
     assert(getComponent(Client.LuaBehaviour).LuaTable == getSelf())
     assert(addComponent(Client.Holder) == getComponent(Client.Holder))
     print("ran"))");
+  // What the table lacks, the global table gives.
+  Lua("function awake(self) print('global awake of ' .. self.name) end");
   Spawn(R"({"name": "a", "children": [{"name": "b"}], "components": {
     "LuaBehaviour": {"_script": "entries", "_customParams": [{"key": "name", "is_string": true, "value1": "custom"},
                                                              {"key": "other", "value2": "b"}, {"key": "unset"}]},
     "LuaFieldListBehaviour": {"_fields": [{"FieldValue": "b"}, {"_fieldName": "transform", "FieldValue": "b"},
+                                          {"_fieldName": "whole", "FieldType": "SceneObject", "FieldValue": "b"},
                                           {"_fieldName": "place", "FieldType": "Transform", "FieldValue": "b"},
                                           {"_fieldName": "lacking", "FieldType": "Holder", "FieldValue": "b"}]}}})");
-  EXPECT_THAT(TakeLines(), ElementsAre("ran"));
+  EXPECT_THAT(TakeLines(), ElementsAre("ran", "global awake of custom"));
 }
 
 TEST_F(ScriptObjects, FaultsAreLoggedAndNeverHoldTheVm) {
