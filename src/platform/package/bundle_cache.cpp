@@ -131,7 +131,11 @@ class Attempt {
     throw IoError(reason);
   }
 
-  void Commit() { Check(fdatasync(_part->Number()) == 0 && rename(_partPath.c_str(), _path.c_str()) == 0); }
+  // The disk starts on the file at once, and `Flush` waits for it.
+  void Commit() {
+    sync_file_range(_part->Number(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    Check(rename(_partPath.c_str(), _path.c_str()) == 0);
+  }
 
   void Check(bool succeeded) const {
     if (!succeeded) throw IoError(fmt::format("cannot write {}: {}", _path, std::generic_category().message(errno)));
@@ -193,6 +197,11 @@ void BundleCache::Fetch(const BundleInfo& bundle, const FetchLimits& limits, con
   }
 }
 
-void BundleCache::Flush() const { fsync(File(_folder, O_RDONLY | O_DIRECTORY).Number()); }
+void BundleCache::Flush(const std::vector<BundleInfo>& bundles) const {
+  for (const BundleInfo& bundle : bundles) {
+    if (const File file(PathOf(bundle), O_RDONLY); file.Number() >= 0) fdatasync(file.Number());
+  }
+  fsync(File(_folder, O_RDONLY | O_DIRECTORY).Number());
+}
 
 }  // namespace quorlen

@@ -39,8 +39,9 @@ class BundleCache {
   // the same bundle that is under way. `received` follows the bytes that are on the disk.
   void Fetch(const BundleInfo& bundle, const FetchLimits& limits, const std::stop_token& stop = {},
              std::atomic<int64_t>* received = nullptr) const;
-  // Makes what has entered survive a power cut. Without it such a file may be missing, but is never partial.
-  void Flush() const;
+  // Makes the files of these bundles survive a power cut. Until then a power cut may leave one damaged, which opening
+  // it finds.
+  void Flush(const std::vector<BundleInfo>& bundles) const;
 
  private:
   std::string _folder;

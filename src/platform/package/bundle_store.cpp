@@ -28,6 +28,7 @@ std::string BundleStore::Places::Locate(const BundleInfo& bundle, const FetchLim
       cache->Remove(bundle);
     }
     cache->Fetch(bundle, limits, stop);
+    cache->Flush({bundle});
     return path;
   });
 }

@@ -10,16 +10,18 @@ namespace quorlen {
 // What the lanes share. A lane is a thread that fetches one file after another, so none waits for a frame.
 struct Downloader::Work {
   void RunLane(size_t lane, const std::stop_token& stop) {
+    std::vector<BundleInfo> fetched;
     try {
       for (size_t& file = current[lane] = lane; file < bundles.size() && !stop.stop_requested(); file = next++) {
         cache.Fetch(bundles[file], limits.perFile, stop, &received[file]);
+        fetched.push_back(bundles[file]);
         ++finished;
       }
     } catch (const Error&) {
       next = bundles.size();
       throw;
     }
-    cache.Flush();
+    cache.Flush(fetched);
   }
 
   const BundleCache cache;

@@ -76,7 +76,7 @@ TEST_F(Update, AfterAKillAtAnyPointTheNextStartHasTheRightContent) {
   constexpr int kAtOnce = 5, kBundles = 12;
   const Publisher publisher(R"([{"folder": "Assets", "tags": ["first"], "split": true, "builtIn": false}])");
   for (int i = 0; i < kBundles; ++i) {
-    const std::string noise = Noise(3000 * (i + 1), i);
+    const std::string noise = Noise(10'000 * (i + 1), i);
     publisher.Write("Assets/" + std::to_string(i) + "/file", noise);
     folder.Write("expected/" + std::to_string(i), noise);
   }
@@ -93,25 +93,33 @@ TEST_F(Update, AfterAKillAtAnyPointTheNextStartHasTheRightContent) {
   const UnrulyHost host(publisher.WebRoot());
   host.Misbehave("", "slow");
 
-  constexpr const char *kBegun = "开启补丁更新流程", *kEnded = "开始游戏";
-  const auto duration = [&] {
+  // Half the points lie in the steps before the download, the manifest's among them, and half in the download, where
+  // files are half written.
+  constexpr const char *kBegun = "开启补丁更新流程", *kFound = "Found total", *kEnded = "开始游戏";
+  using Clock = std::chrono::steady_clock;
+  const auto [steps, download] = [&] {
     Process client = Start(app, "timed", host.Url(), idle);
     client.WaitForText(kBegun);
-    const auto start = std::chrono::steady_clock::now();
+    const Clock::time_point begun = Clock::now();
+    client.WaitForText(kFound);
+    const Clock::time_point found = Clock::now();
     client.WaitForText(kEnded);
-    return std::chrono::steady_clock::now() - start;
+    return std::pair(found - begun, Clock::now() - found);
   }();
 
-  std::atomic<int> next = 0, interrupted = 0;
+  std::atomic<int> next = 0, inDownload = 0;
   const auto killAndRestart = [&] {
     for (int point; (point = next++) < kPoints;) {
       const std::string data = "data" + std::to_string(point);
       Process victim = Start(app, data, host.Url(), idle);
       victim.WaitForText(kBegun);
-      std::this_thread::sleep_for(duration * point / kPoints);
+      const bool late = point >= kPoints / 2;
+      if (late) victim.WaitForText(kFound);
+      std::this_thread::sleep_for((late ? download : steps) * (point % (kPoints / 2)) / (kPoints / 2));
       victim.Signal(SIGKILL);
       victim.Wait();
-      interrupted += victim.Output().find(kEnded) == std::string::npos;
+      const std::string output = victim.Output();
+      inDownload += output.find(kFound) != std::string::npos && output.find(kEnded) == std::string::npos;
 
       Process client = Start(app, data, host.Url(), check);
       EXPECT_EQ(client.Wait(), 0) << "killed at point " << point;
@@ -122,7 +130,7 @@ TEST_F(Update, AfterAKillAtAnyPointTheNextStartHasTheRightContent) {
     std::vector<std::jthread> threads;
     for (int i = 0; i < kAtOnce; ++i) threads.emplace_back(killAndRestart);
   }
-  EXPECT_GT(interrupted, 0);
+  EXPECT_GE(inDownload, kPoints / 4);
 }
 
 }  // namespace

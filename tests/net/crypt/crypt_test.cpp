@@ -21,6 +21,11 @@ TEST_P(CryptTest, AgreesWithKnownResults) {
   const std::pair<const char*, const char*> cases[] = {
       // FIPS 81's example for the cipher of FIPS 46-3, FIPS 180-4, RFC 1321 and RFC 2202.
       {"DesEncode(x, 'Now is the time for all '):sub(1, 24)", "3fa40e8a984d48156a271787ab8883f9893d51ec4b563b53"},
+      // The first of NIST SP 800-17's known answers, whose key is all parity bits.
+      {"DesEncode(unhex('0101010101010101'), unhex('8000000000000000')):sub(1, 8)", "95f8a5e5dd31d900"},
+      {"DesDecode(unhex('0101010101010101'), unhex('95f8a5e5dd31d900') .. "
+       "Client.Crypt.DesEncode(unhex('0101010101010101'), ''))",
+       "8000000000000000"},
       {"SHA1('abc')", "a9993e364706816aba3e25717850c26c9cd0d89d"},
       {"MD5('')", "d41d8cd98f00b204e9800998ecf8427e"},
       {"MD5('..abc.', 2, 3)", "900150983cd24fb0d6963f7d28e17f72"},
@@ -46,8 +51,14 @@ TEST_P(CryptTest, AgreesWithKnownResults) {
   }
   EXPECT_EQ(Call("HexEncode('\\0\\xAB')"), "00ab");
   // RFC 4648, and the last two digits.
-  const std::pair<std::string, std::string> base64[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "+/+/"}};
+  const std::pair<std::string, std::string> base64[] = {{"", ""},
+                                                        {"f", "Zg=="},
+                                                        {"fo", "Zm8="},
+                                                        {"foo", "Zm9v"},
+                                                        {"foob", "Zm9vYg=="},
+                                                        {"fooba", "Zm9vYmE="},
+                                                        {"foobar", "Zm9vYmFy"},
+                                                        {"\xfb\xff\xbf", "+/+/"}};
   for (const auto& [data, text] : base64) {
     EXPECT_EQ(Call("Base64Encode('" + data + "')"), text);
     EXPECT_EQ(Call("Base64Decode('" + text + "\\n')"), data);
