@@ -122,6 +122,8 @@ TEST_F(GridList, ShowsExactlyTheCellsInViewThroughARandomRun) {
     Make(vertical, 3);
     Lua("list:InitRendererList() scroll.onValueChanged:Add(function() list:UpdateRender() end)");
     Fill(200);
+    // A view's moves before its first layout go unreported.
+    Frames();
     for (int step = 0; step < 300; ++step) {
       switch (random() % 6) {
         case 0:
