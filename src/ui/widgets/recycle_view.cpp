@@ -273,6 +273,9 @@ void RecycleView::Refill(int offset, bool fromEnd) {
   // No spacing follows the line that is to touch the view's far end.
   float overflow = -ViewSpan().Length() - (fromEnd ? GetLines().spacing : 0);
   for (float size; overflow < 0 && (size = AddLine(side)) > 0;) overflow += size;
+  // Near the list's far end the view takes in more from its near end, as it would when scrolled there.
+  const Side other = side == Side::Start ? Side::End : Side::Start;
+  for (float size; overflow < 0 && (size = AddLine(other)) > 0;) overflow += size;
   const float hidden = fromEnd ? std::max(0.f, overflow) : 0;
   Vector2 position = content->AnchoredPosition();
   position[_axis] = GetVector(reverseDirection ? -hidden : hidden)[_axis];

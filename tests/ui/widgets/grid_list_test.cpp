@@ -118,10 +118,13 @@ TEST_F(GridList, ItemsTellTheirWindowAndItsScriptTheirIndex) {
 TEST_F(GridList, ShowsExactlyTheCellsInViewThroughARandomRun) {
   std::mt19937 random(7);
   const auto point = [&] { return Vector2(random() % 500, random() % 500); };
-  for (const bool vertical : {true, false}) {
-    Make(vertical, 3);
+  // Seven columns are more than the view shows across.
+  for (const auto& [vertical, columns] : {std::pair(true, 3), {false, 3}, {true, 7}}) {
+    Make(vertical, columns);
     Lua("list:InitRendererList() scroll.onValueChanged:Add(function() list:UpdateRender() end)");
     Fill(200);
+    // A view's moves before its first layout go unreported.
+    Frames();
     for (int step = 0; step < 300; ++step) {
       switch (random() % 6) {
         case 0:
@@ -137,7 +140,8 @@ TEST_F(GridList, ShowsExactlyTheCellsInViewThroughARandomRun) {
 
       const Vector2 offset = list->GetRectTransform().AnchoredPosition();
       const auto placeOf = [&](int i) {
-        return vertical ? Vector2(i % 3 * 100, -90 - i / 3 * 100) : Vector2(i / 3 * 100, i % 3 * 100);
+        return vertical ? Vector2(i % columns * 100, -90 - i / columns * 100)
+                        : Vector2(i / columns * 100, i % columns * 100);
       };
       const Rect window = vertical ? Rect{0, -500 - offset.y, 500, 500} : Rect{-offset.x, 0, 500, 500};
       std::multiset<int> due;
@@ -149,7 +153,7 @@ TEST_F(GridList, ShowsExactlyTheCellsInViewThroughARandomRun) {
         ASSERT_TRUE(item->Index < 0 || item->GetRectTransform().AnchoredPosition() == placeOf(item->Index));
       }
     }
-    EXPECT_EQ(list->GetTransform().ChildCount(), 18);
+    EXPECT_EQ(list->GetTransform().ChildCount(), 6 * columns);
   }
 }
 

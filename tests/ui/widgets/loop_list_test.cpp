@@ -1,6 +1,7 @@
 #include <random>
 
 #include "platform/reflect/type.h"
+#include "platform/toolkit/slider.h"
 #include "support_toolkit/canvas_test.h"
 #include "ui/widgets/recycle_view.h"
 
@@ -165,6 +166,29 @@ TEST_F(LoopList, GoesWhereItIsSentWithoutMakingTheItemsOnTheWay) {
   }
 }
 
+TEST_F(LoopList, ItsScrollbarSpansTheWholeListAndMovesIt) {
+  Make({});
+  Add("Bar", {600, 0, 20, 500}, R"("Image": {}, "Scrollbar": {"direction": "TopToBottom"})");
+  Scrollbar& bar = Get<Scrollbar>("Bar");
+  Lua(R"(view.verticalScrollbar = find("Bar", "Scrollbar"))");
+  Fill(100);
+  // 500 of about 10,000, though only a few items exist.
+  EXPECT_NEAR(bar.Size(), 0.05, 0.002);
+  EXPECT_NEAR(bar.GetValue(), 0, 1e-3);
+
+  bar.SetValue(0.5);
+  Frames();
+  EXPECT_NEAR(view->ItemTypeStart(), 47, 3);
+  bar.SetValue(1);
+  Frames();
+  EXPECT_EQ(view->ItemTypeEnd(), 100);
+  EXPECT_NEAR(PlaceOf(99), 410, 0.1);
+
+  view->SetNormalizedPosition(1, 0.25);
+  Frames();
+  EXPECT_NEAR(bar.GetValue(), 0.25, 1e-3);
+}
+
 TEST_F(LoopList, OnlyTheEndsOfTheListAreEdges) {
   Make({});
   view->movementType = ScrollView::MovementType::Clamped;
@@ -191,11 +215,15 @@ TEST_F(LoopList, CoversTheViewWithTheRightItemsThroughARandomRun) {
     Make(each);
     Fill(60);
     for (int step = 0; step < 120; ++step) {
-      const int deed = random() % 10;
+      const int deed = random() % 11;
       SCOPED_TRACE(fmt::format("{} {} {}, step {}, deed {}", each.vertical, each.reversed, each.perLine, step, deed));
       if (deed == 0) {
         view->movementType = static_cast<ScrollView::MovementType>(1 + random() % 2);
-        Fill((1 + random() % 40) * shape.perLine);
+        const int lines = 1 + random() % 40, offset = random() % lines * shape.perLine;
+        Get<UIScrollView>("View").UpdateScrollView(lines * shape.perLine);
+        random() % 2 ? view->RefillCellsFromEnd(offset) : view->RefillCells(offset);
+      } else if (deed == 10) {
+        view->SrollToCell(random() % view->totalCount, 1000 + random() % 20000);
       } else if (deed == 1) {
         view->totalCount = 1 + random() % 120;
         view->RefreshCells();

@@ -99,18 +99,34 @@ TEST_F(Effects, AnAlphaClipCutsTheImagesBelowItWhereverItMoves) {
   EXPECT_EQ(Sides(), std::pair(kBlue, kBlack));
 }
 
-TEST_F(Effects, AShaderMaskCutsMeshesAtItsRectangle) {
+TEST_F(Effects, AShaderMaskCutsTheRenderersItIncludesAtItsRectangle) {
   Spawn(R"({"name": "Camera", "components": {"Transform": {"localPosition": [400, 300, -10]},
                                              "Camera": {"orthographic": true, "orthographicSize": 300}}})");
-  Add("Mask", {0, 0, 50, 100}, R"("UIShaderMask": {"includeMeshRender": true})", ".",
-      R"({"name": "Mesh", "components": {"Transform": {"localScale": [500, 500, 1]},
-          "MeshRenderer": {"shape": "Quad", "color": "#0000FF"}}})");
-  Get<MeshRenderer>("Mask/Mesh").SetSharedMaterial(Material::DefaultFor("Unlit"));
-  EXPECT_EQ(Sides(), std::pair(kBlue, kBlue));
-  Get<UIShaderMask>("Mask").OnLoadItem();
-  EXPECT_EQ(Sides(), std::pair(kBlue, kBlack));
-  Get<RectTransform>("Mask").Anchor({0, 0}, {0, 0}, {40, 0}, {100, 100});
-  EXPECT_EQ(Sides(), std::pair(kBlack, kBlue));
+  // A blue square, 500 wide, that stays where it is born.
+  const std::string particle = R"("ParticleSystem": {"burst": 1, "speed": 0, "lifetime": 1000, "startSize": 500,
+      "endSize": 500, "startColor": "#0000FF", "endColor": "#0000FF"})";
+  const struct {
+    std::string include, part;
+    bool cut;
+  } cases[] = {
+      {"includeMeshRender",
+       R"("Transform": {"localScale": [500, 500, 1]}, "MeshRenderer": {"shape": "Quad", "color": "#0000FF"})", true},
+      {"includeParticle", particle, true},
+      {"includeMeshRender", particle, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", c.include, c.part));
+    if (Transform* old = canvas->GetTransform().Find("Mask")) old->Owner().DestroyImmediate();
+    Add("Mask", {0, 0, 50, 100}, fmt::format(R"("UIShaderMask": {{"{}": true}})", c.include), ".",
+        fmt::format(R"({{"name": "Part", "components": {{{}}}}})", c.part));
+    if (const Ref<MeshRenderer> mesh = Get<Transform>("Mask/Part").GetComponent<MeshRenderer>())
+      mesh->SetSharedMaterial(Material::DefaultFor("Unlit"));
+    EXPECT_EQ(Sides(), std::pair(kBlue, kBlue));
+    Get<UIShaderMask>("Mask").OnLoadItem();
+    EXPECT_EQ(Sides(), c.cut ? std::pair(kBlue, kBlack) : std::pair(kBlue, kBlue));
+    Get<RectTransform>("Mask").Anchor({0, 0}, {0, 0}, {40, 0}, {100, 100});
+    EXPECT_EQ(Sides(), c.cut ? std::pair(kBlack, kBlue) : std::pair(kBlue, kBlue));
+  }
 }
 
 TEST_F(Effects, AnOutlineLiesBehindItsGraphicInTheGradientsColours) {
