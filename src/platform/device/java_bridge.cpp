@@ -4,6 +4,7 @@
 #include <jni.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -263,6 +264,16 @@ class JavaVm final : public JavaBridge {
   JNIEnv* _env = nullptr;  // of the Java thread
 };
 
+// Of several top-level objects of that name, the newest: a second start of a channel makes its adapter anew under the
+// same name, and the answers are for the one that now asks. Anything else is found as `Find` finds it.
+Ref<SceneObject> Receiver(const std::string& objectName) {
+  const std::vector<Ref<SceneObject>> roots = SceneObject::Roots();
+  const auto newest = std::ranges::find_if(roots.rbegin(), roots.rend(), [&](const Ref<SceneObject>& root) {
+    return root->Name() == objectName && root->IsActiveInHierarchy() && !root->IsHidden();
+  });
+  return newest != roots.rend() ? *newest : SceneObject::Find(objectName);
+}
+
 }  // namespace
 
 std::shared_ptr<JavaBridge> JavaBridge::StartVm(const std::string& javaHome, const std::string& classPath) {
@@ -271,7 +282,7 @@ std::shared_ptr<JavaBridge> JavaBridge::StartVm(const std::string& javaHome, con
 
 void JavaBridge::PostMessage(std::string objectName, std::string message, std::string text) {
   MainThread::Post([objectName = std::move(objectName), message = std::move(message), text = std::move(text)] {
-    const Ref<SceneObject> receiver = SceneObject::Find(objectName);
+    const Ref<SceneObject> receiver = Receiver(objectName);
     // The text stays out of the log: it may be a login.
     if (!receiver || !receiver->SendMessage(message, text)) {
       Log::Error("the message {} from Java has no receiver on an object named {}", message, objectName);

@@ -26,7 +26,8 @@ class JavaBridge {
   // The bridge in use; null until someone needs one.
   static inline std::shared_ptr<JavaBridge> current;
 
-  // The way back, from any thread: at the start of the next frame, sends the message to the object of that name.
+  // The way back, from any thread: at the start of the next frame, sends the message to the object of that name, the
+  // newest where there are several.
   static void PostMessage(std::string objectName, std::string message, std::string text);
 };
 

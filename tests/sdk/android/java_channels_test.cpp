@@ -117,6 +117,18 @@ TEST_F(JavaChannels, EachSpeaksItsOwnContract) {
   }
 }
 
+// A second start leaves the first adapter in place, under the same name; the answers are for the one that asks.
+TEST_F(JavaChannels, AnAdapterMadeAnewTakesTheReplies) {
+  AppConst::GameAgencyId = 3;
+  Lua(R"(
+    Client.GameSDK.Init(listen)
+    Client.GameSDK.Init(function(api) heard[#heard + 1] = "again " .. api end))");
+  JavaBridge::PostMessage("UlvaneGameSDK", "onLogout", "");
+  Frames();
+  EXPECT_EQ(Heard(), "again logout");
+  TakeErrors();
+}
+
 TEST_F(JavaChannels, ABadIntegerStopsTheCallAndAMissingTextIsNull) {
   Start(29);
   Calls();
