@@ -19,6 +19,8 @@ struct Downloader::Work {
       }
     } catch (const Error&) {
       next = bundles.size();
+      // What came in before the failure is kept for the next try.
+      cache.Flush(fetched);
       throw;
     }
     cache.Flush(fetched);

@@ -53,12 +53,13 @@ void UIEntityHandler::DoClose(UIEntity& entity, Ref<UIRoot> root) {
   });
 }
 
-void UIEntityHandler::CutHidingShort(UIEntity& entity) {
+bool UIEntityHandler::CutHidingShort(UIEntity& entity) {
   const RoutineHandle hiding = std::exchange(entity._hiding, nullptr);
-  if (!hiding || hiding->IsDone()) return;
+  if (!hiding || hiding->IsDone()) return false;
   hiding->Stop();
   // This also ends the routines that the window's own components run for the animation.
   entity.Owner().SetActive(false);
+  return true;
 }
 
 void UIEntityHandler::DoFreez(UIEntity& entity) {

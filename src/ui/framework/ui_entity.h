@@ -59,8 +59,9 @@ class UIEntityHandler {
   static void DoClose(UIEntity& entity, Ref<UIRoot> root);
   static void DoFreez(UIEntity& entity);
   static void DoRefresh(UIEntity& entity, const UIRoot& root);
-  // Ends a close animation that is still running, so that it cannot switch off a window that has opened again.
-  static void CutHidingShort(UIEntity& entity);
+  // Ends a close animation that is still running, so that it cannot switch off a window that has opened again. True
+  // when there was one.
+  static bool CutHidingShort(UIEntity& entity);
 };
 
 }  // namespace quorlen

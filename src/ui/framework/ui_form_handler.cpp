@@ -23,9 +23,13 @@ void UIFormHandler::Open(UIForm& form) {
   if (form._state == UIFormState::Open) return;
   if (!form._entity) return LoadEntity(form, [&form] { form.Open(); });
   form._state = UIFormState::Open;
-  UIEntityHandler::CutHidingShort(*form._entity);
+  const bool wasHiding = UIEntityHandler::CutHidingShort(*form._entity);
   Tell(form, &IUIFormOpenHandler::OnOpen);
-  if (!IsShowing(form)) return;
+  if (!IsShowing(form)) {
+    // Closed again by its handler: the close that was cut short still hands the window to the unload sweep.
+    if (wasHiding && form._state == UIFormState::Close) _root->CloseEntity(form._entity.Get());
+    return;
+  }
   UIEntityHandler::DoOpen(*form._entity);
   Utilitys::ToEndOfFrame([opened = form.shared_from_this()] { opened->Refresh(); });
 }

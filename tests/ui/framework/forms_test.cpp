@@ -5,8 +5,17 @@
 namespace quorlen {
 namespace {
 
-struct Form : UIForm {
+struct Form : UIForm, IUIFormOpenHandler {
   explicit Form(std::string name) : UIForm(std::move(name)) {}
+  void OnOpen() override {
+    if (onOpen) onOpen();
+  }
+  Action onOpen;
+};
+
+struct SlowHide : Behaviour, IUIElementHideHandler {
+  void OnStartHide(UIElement&) override {}
+  Routine OnHideing(UIElement&) override { co_await WaitForSeconds{0.5}; }
 };
 
 // Holds every load it is asked for until the test answers it, and ignores cancels, so answers can come in any order.
@@ -26,7 +35,10 @@ struct ManualRoot : UIRoot {
   void DoCancelLoadUIFormInfo(IUIForm&, OnLoadUIFormInfoCallback) override {}
 };
 
-const TypeModule kTypes([](Types& types) { types.Add<ManualRoot, UIRoot>("ManualRoot"); });
+const TypeModule kTypes([](Types& types) {
+  types.Add<ManualRoot, UIRoot>("ManualRoot");
+  types.Add<SlowHide, Behaviour>("SlowHide");
+});
 
 class Forms : public GameTest {
  protected:
@@ -73,6 +85,22 @@ TEST_F(Forms, NeverLoadTwoEntitiesWhateverOrderTheAnswersComeIn) {
   _root->entities[2](Template());
   EXPECT_EQ(form->State(), UIFormState::Open);
   EXPECT_EQ(EntityCount(), 1u);
+}
+
+TEST_F(Forms, AWindowThatClosesAsItReopensDuringItsCloseAnimationIsStillUnloaded) {
+  const auto form = std::dynamic_pointer_cast<Form>(UIHelper::Open("w"));
+  _root->infos.at(0)(nullptr);
+  UIEntity& entity = Template();
+  entity.Owner().AddComponent<SlowHide>();
+  _root->entities.at(0)(entity);
+  Frames();
+  form->Close();
+  Frames();
+  form->onOpen = [&] { form->Close(); };
+  form->Open();
+  EXPECT_EQ(form->State(), UIFormState::Close);
+  Advance(30);
+  EXPECT_TRUE(form->IsDestroyed());
 }
 
 }  // namespace
