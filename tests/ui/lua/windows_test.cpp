@@ -228,5 +228,20 @@ TEST_F(Windows, BindingsUseTheGlobalsOfTheFirstVmAndSayWhenTheyLackThem) {
   EXPECT_THAT(TakeErrors(), ElementsAre("绑定函数不存在!", "解绑函数不存在!", "绑定函数不存在!", "解绑函数不存在!"));
 }
 
+TEST_F(Windows, ABindingThatDestroysItsObjectLeavesNothingBound) {
+  Lua(R"(
+    bound = 0
+    function dataBind(window, record)
+      bound = bound + 1
+      if record.TargetFieldName == "a" then window.form.Entity.gameObject:DestroyImmediate() end
+    end
+    function dataUnbind() bound = bound - 1 end)");
+  Write("A", "", "",
+        R"("components": {"DataBinding": {"_binds": [{"TargetFieldName": "a"}, {"TargetFieldName": "b"}]}})");
+  Open("A");
+  Frames(2);
+  EXPECT_EQ(LuaText("return bound"), "0");
+}
+
 }  // namespace
 }  // namespace quorlen
