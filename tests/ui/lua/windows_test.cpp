@@ -150,6 +150,12 @@ TEST_F(Windows, AFaultyOneIsLoggedByNameAndOthersWork) {
   EXPECT_TRUE(UIHelper::Find("test.BadOpen")->Entity()->Owner().IsActiveInHierarchy());
 }
 
+TEST_F(Windows, AModuleThatEndsItsVmLeavesItsWindowWithoutAScript) {
+  Write("A", "Client.LuaService.Startup() function onInit() print('no') end function onOpen() print('no') end");
+  EXPECT_TRUE(Open("A")->Entity()->Owner().IsActiveInHierarchy());
+  EXPECT_THAT(TakeLines(), IsEmpty());
+}
+
 TEST_F(Windows, WithoutAnyDescriptorOneErrorIsLoggedAndItCanOpenLater) {
   MakeRoot("{}");
   Write("A");
