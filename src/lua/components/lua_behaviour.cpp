@@ -11,7 +11,8 @@ void LuaBehaviour::Created() {
   _vmEnd = LuaService::OnUninitBefore.Subscribe([this] { Uninit(); });
   ScriptTable table;
   LuaService::LuaBehaviourTable(_script, table, [this](const ScriptTable& made) { Prepare(made); });
-  if (IsDying()) return;
+  // The script may have destroyed its object or ended its VM.
+  if (IsDying() || !table.IsAlive()) return;
 
   // All five or none: a name that holds no function raises.
   const auto read = [&](const char* name) { return table.Get<Function>(name); };

@@ -19,7 +19,7 @@ void LuaRedPoint::Init() {
     hooks.Prepare(made);
     made.Set("name", _name);
   });
-  if (IsDying()) return;
+  if (IsDying() || !table.IsAlive()) return;
 
   const auto read = [&](const char* name) { return table.Get<Function>(name); };
   std::tie(_doShow, _onAwake, _onDestroy) = std::tuple{read("doShow"), read("onAwake"), read("onDestroy")};

@@ -38,6 +38,7 @@ void BindingHelper::Unbind(const ScriptTable& table, const std::shared_ptr<BindF
 void DataBinding::OnInit(const ScriptTable& table) {
   _bind = [this, table] {
     for (const auto& record : std::vector(_binds)) {
+      if (!IsAlive()) return;
       if (record) LogErrors([&] { Bind(table, *record); });
     }
   };
@@ -63,7 +64,10 @@ void DataBinding::Bind(const ScriptTable& table, const BindFieldData& record) {
   const auto copy = std::make_shared<BindFieldData>(record);
   copy->TargetFieldName = GetTargetFileName(record.TargetFieldName);
   BindingHelper::Bind(table, copy);
-  _unbind.push_back([table, copy] { BindingHelper::Unbind(table, copy); });
+  Action unbind = [table, copy] { BindingHelper::Unbind(table, copy); };
+  // A script that destroyed this object while it bound has already seen the rest unbound.
+  if (!IsAlive()) return unbind();
+  _unbind.push_back(std::move(unbind));
 }
 
 void ItemDataBinding::SetIndex(int index) {

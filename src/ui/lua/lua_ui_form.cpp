@@ -30,6 +30,8 @@ void LuaUIForm::OnInit() {
     table.Set("name", Name());
     table.Set("form", shared_from_this());
   });
+  // A module that ended its own VM leaves the window without a script.
+  if (!_table.IsAlive()) _table = nullptr;
   CallLuaFunction("onInit");
 }
 

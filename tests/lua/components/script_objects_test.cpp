@@ -75,7 +75,8 @@ TEST_F(ScriptObjects, FaultsAreLoggedAndNeverHoldTheVm) {
       {"function update() error({}) end", {"error object is a table", "error object is a table"}},
       {"function update() gameObject:DestroyImmediate() return gameObject.name end", {"has been destroyed"}},
       {"gameObject:DestroyImmediate() function awake() print('no') end", {}},
-      {"function update() Client.LuaService.Startup() end function lateUpdate() print('no') end", {}}};
+      {"function update() Client.LuaService.Startup() end function lateUpdate() print('no') end", {}},
+      {"Client.LuaService.Startup() function awake() print('no') end", {}}};
   for (const auto& [source, errors] : cases) {
     SCOPED_TRACE(source);
     Scripted(source);

@@ -150,6 +150,12 @@ TEST_F(Windows, AFaultyOneIsLoggedByNameAndOthersWork) {
   EXPECT_TRUE(UIHelper::Find("test.BadOpen")->Entity()->Owner().IsActiveInHierarchy());
 }
 
+TEST_F(Windows, AModuleThatEndsItsVmLeavesItsWindowWithoutAScript) {
+  Write("A", "Client.LuaService.Startup() function onInit() print('no') end function onOpen() print('no') end");
+  EXPECT_TRUE(Open("A")->Entity()->Owner().IsActiveInHierarchy());
+  EXPECT_THAT(TakeLines(), IsEmpty());
+}
+
 TEST_F(Windows, WithoutAnyDescriptorOneErrorIsLoggedAndItCanOpenLater) {
   MakeRoot("{}");
   Write("A");
@@ -226,6 +232,21 @@ TEST_F(Windows, BindingsUseTheGlobalsOfTheFirstVmAndSayWhenTheyLackThem) {
   Open("B")->Entity()->Owner().DestroyImmediate();
   EXPECT_THAT(TakeLines(), IsEmpty());
   EXPECT_THAT(TakeErrors(), ElementsAre("绑定函数不存在!", "解绑函数不存在!", "绑定函数不存在!", "解绑函数不存在!"));
+}
+
+TEST_F(Windows, ABindingThatDestroysItsObjectLeavesNothingBound) {
+  Lua(R"(
+    bound = 0
+    function dataBind(window, record)
+      bound = bound + 1
+      if record.TargetFieldName == "a" then window.form.Entity.gameObject:DestroyImmediate() end
+    end
+    function dataUnbind() bound = bound - 1 end)");
+  Write("A", "", "",
+        R"("components": {"DataBinding": {"_binds": [{"TargetFieldName": "a"}, {"TargetFieldName": "b"}]}})");
+  Open("A");
+  Frames(2);
+  EXPECT_EQ(LuaText("return bound"), "0");
 }
 
 }  // namespace
