@@ -270,13 +270,22 @@ void RecycleView::Refill(int offset, bool fromEnd) {
   }
   ReturnItemsFrom(0);
 
-  // No spacing follows the line that is to touch the view's far end.
-  float overflow = -ViewSpan().Length() - (fromEnd ? GetLines().spacing : 0);
-  for (float size; overflow < 0 && (size = AddLine(side)) > 0;) overflow += size;
-  // Near the list's far end the view takes in more from its near end, as it would when scrolled there.
-  const Side other = side == Side::Start ? Side::End : Side::Start;
-  for (float size; overflow < 0 && (size = AddLine(other)) > 0;) overflow += size;
-  const float hidden = fromEnd ? std::max(0.f, overflow) : 0;
+  // The content lies against the view's near end, or with a refill from the end against its far end, with what does
+  // not fit hidden beyond the near end. No spacing follows the line that touches the far end.
+  const float view = ViewSpan().Length(), spacing = GetLines().spacing;
+  bool farEnd = fromEnd;
+  float filled = 0;
+  const auto fill = [&](Side from) {
+    for (float size; filled < view + (farEnd ? spacing : 0) && (size = AddLine(from)) > 0;) filled += size;
+  };
+  fill(side);
+  if (filled < view + (farEnd ? spacing : 0)) {
+    // Near the list's far end the view takes in more from its near end, and the list's end lies against the view's,
+    // as they would when scrolled there.
+    farEnd = !farEnd;
+    fill(side == Side::Start ? Side::End : Side::Start);
+  }
+  const float hidden = farEnd ? std::max(0.f, filled - spacing - view) : 0;
   Vector2 position = content->AnchoredPosition();
   position[_axis] = GetVector(reverseDirection ? -hidden : hidden)[_axis];
   Shift(position - content->AnchoredPosition());

@@ -189,6 +189,25 @@ TEST_F(LoopList, ItsScrollbarSpansTheWholeListAndMovesIt) {
   EXPECT_NEAR(bar.GetValue(), 0.25, 1e-3);
 }
 
+TEST_F(LoopList, ARefillThatReachesAnEndOfTheListPutsThatEndAgainstTheView) {
+  for (const Shape& each : kShapes) {
+    for (const bool fromEnd : {false, true}) {
+      SCOPED_TRACE(fmt::format("{} {} {}, from the end {}", each.vertical, each.reversed, each.perLine, fromEnd));
+      Make(each);
+      // Nothing springs back, so the refill alone places the content.
+      view->movementType = ScrollView::MovementType::Unrestricted;
+      const int count = 100 * shape.perLine;
+      Get<UIScrollView>("View").UpdateScrollView(count);
+      fromEnd ? view->RefillCellsFromEnd(98 * shape.perLine) : view->RefillCells(98 * shape.perLine);
+      Frames(3);
+      const bool showsFirst = fromEnd != shape.reversed;
+      ASSERT_EQ(showsFirst ? view->ItemTypeStart() : view->ItemTypeEnd(), showsFirst ? 0 : count);
+      EXPECT_NEAR(showsFirst ? PlaceOf(0) : PlaceOf(count - 1), showsFirst ? 0 : 410, 0.1);
+      EXPECT_NEAR(Origin(), showsFirst ? 0 : -9490, 0.1);
+    }
+  }
+}
+
 TEST_F(LoopList, OnlyTheEndsOfTheListAreEdges) {
   Make({});
   view->movementType = ScrollView::MovementType::Clamped;
