@@ -300,11 +300,12 @@ void RecycleView::RefreshCells() {
   const int kept =
       totalCount < 0 ? count : static_cast<int>(std::clamp<int64_t>(int64_t{totalCount} - _start, 0, count));
   _end = _start + kept;
-  ReturnItemsFrom(kept);
+  // In the order of the children: those that stay hear their index, then those past the end go.
   for (int i = 0; i < std::min(kept, content->ChildCount()); ++i) {
     const Raised calling(_callingItem);
     if (const auto source = dataSource) source->ProvideData(content->GetChild(i), _start + i);
   }
+  for (int left = count - kept; left > 0 && content->ChildCount() > kept; --left) ReturnItem(content->GetChild(kept));
   if (count == 0 || !prefabSource) return;
   // A new count leaves no gap: the view takes in the items that have come, or shows the list's new end.
   Layout::RebuildNow(*content);

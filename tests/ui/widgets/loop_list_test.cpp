@@ -85,18 +85,22 @@ class LoopList : public CanvasTest {
 
 TEST_F(LoopList, ItemsHearWhenTheyComeAndGo) {
   Make({});
-  Lua(R"(list:UpdateScrollView(2, Client.Talker) view.objectsToFill = {"a", "b"})");
+  Lua(R"(list:UpdateScrollView(3, Client.Talker) view.objectsToFill = {"a", "b", "c"})");
   Frames(2);
   EXPECT_EQ(view->content->ChildCount(), 0);
   Lua("view:RefillCells(0)");
-  EXPECT_THAT(TakeLines(), ElementsAre("init", "update 0", "content a", "init", "update 1", "content b"));
-  Lua("view.totalCount = 1 view:RefreshCells() view:ClearCells()");
-  EXPECT_THAT(TakeLines(), ElementsAre("return 1", "content a", "return 0"));
+  EXPECT_THAT(TakeLines(), ElementsAre("init", "update 0", "content a", "init", "update 1", "content b", "init",
+                                       "update 2", "content c"));
+  // Those that stay hear of it before those past the new end go, in the order of the list.
+  Lua("view.totalCount = 1 view:RefreshCells()");
+  EXPECT_THAT(TakeLines(), ElementsAre("content a", "return 1", "return 2"));
+  Lua("view:ClearCells()");
+  EXPECT_THAT(TakeLines(), ElementsAre("return 0"));
   EXPECT_EQ(LuaText("return view.verticalNormalizedPosition"), "0.5");
 
   const int roots = static_cast<int>(SceneObject::Roots().size());
   view->Owner().DestroyImmediate();
-  EXPECT_EQ(SceneObject::Roots().size(), roots - 2);
+  EXPECT_EQ(SceneObject::Roots().size(), roots - 3);
 }
 
 TEST_F(LoopList, AnItemMayChangeTheListAsItIsSwitchedOn) {
