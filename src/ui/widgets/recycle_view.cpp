@@ -319,10 +319,15 @@ void RecycleView::ShowEnd() {
   const int perLine = GetLines().perLine;
   ReturnItemsFrom(0);
   _start = _end = std::max(0, totalCount - 1) / perLine * perLine;
+  // No spacing follows the line that touches the view's far end.
+  const float wanted = ViewSpan().Length() + GetLines().spacing;
   float filled = AddLine(Side::End);
-  for (float size; filled < ViewSpan().Length() && (size = AddLine(Side::Start)) > 0;) filled += size;
+  for (float size; filled < wanted && (size = AddLine(Side::Start)) > 0;) filled += size;
   Layout::RebuildNow(*content);
-  Shift(GetVector(SpanOf(*content).end - ViewSpan().end));
+  // A list shorter than the view lies against the content's pivot, as after a refill.
+  const Span items = SpanOf(*content), view = ViewSpan();
+  const bool byEnd = reverseDirection || filled >= wanted;
+  Shift(GetVector(byEnd ? items.end - view.end : items.start - view.start));
 }
 
 void RecycleView::ClearCells() {

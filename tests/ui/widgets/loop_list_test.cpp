@@ -212,6 +212,30 @@ TEST_F(LoopList, ARefillThatReachesAnEndOfTheListPutsThatEndAgainstTheView) {
   }
 }
 
+TEST_F(LoopList, AListCutShortOfWhatItShowsShowsItsNewEnd) {
+  for (const Shape& each : kShapes) {
+    for (const int lines : {2, 8}) {
+      SCOPED_TRACE(fmt::format("{} {} {}, {} lines", each.vertical, each.reversed, each.perLine, lines));
+      Make(each);
+      view->movementType = ScrollView::MovementType::Unrestricted;
+      Fill(100 * shape.perLine);
+      view->SetNormalizedPosition(shape.vertical, 0.5);
+      Frames();
+      const int count = lines * shape.perLine;
+      view->totalCount = count;
+      view->RefreshCells();
+      Frames(3);
+      ASSERT_EQ(view->ItemTypeEnd(), count);
+      // A short list lies where it would after a refill: against the start of the view, or reversed against its end.
+      if (lines == 2 && !shape.reversed) {
+        EXPECT_NEAR(PlaceOf(0), 0, 0.1);
+      } else {
+        EXPECT_NEAR(PlaceOf(count - 1), 410, 0.1);
+      }
+    }
+  }
+}
+
 TEST_F(LoopList, OnlyTheEndsOfTheListAreEdges) {
   Make({});
   view->movementType = ScrollView::MovementType::Clamped;
