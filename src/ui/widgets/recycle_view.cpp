@@ -279,9 +279,9 @@ void RecycleView::Refill(int offset, bool fromEnd) {
     for (float size; filled < view + (farEnd ? spacing : 0) && (size = AddLine(from)) > 0;) filled += size;
   };
   fill(side);
-  if (filled < view + (farEnd ? spacing : 0)) {
-    // Near the list's far end the view takes in more from its near end, and the list's end lies against the view's,
-    // as they would when scrolled there.
+  if (!HasMore(side) && filled < view + spacing) {
+    // Where the list ends short of the view's far end, the view takes in more from its near end, and the list's end
+    // lies against the view's, as they would when scrolled there.
     farEnd = !farEnd;
     fill(side == Side::Start ? Side::End : Side::Start);
   }

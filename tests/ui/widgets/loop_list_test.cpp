@@ -195,14 +195,16 @@ TEST_F(LoopList, ItsScrollbarSpansTheWholeListAndMovesIt) {
 
 TEST_F(LoopList, ARefillThatReachesAnEndOfTheListPutsThatEndAgainstTheView) {
   for (const Shape& each : kShapes) {
-    for (const bool fromEnd : {false, true}) {
-      SCOPED_TRACE(fmt::format("{} {} {}, from the end {}", each.vertical, each.reversed, each.perLine, fromEnd));
+    // Two lines short of the end, or five, which leave the view short of that end by less than a spacing.
+    for (const auto& [fromEnd, lines] : {std::pair(false, 98), {true, 98}, {false, 95}, {true, 95}}) {
+      SCOPED_TRACE(fmt::format("{} {} {}, {} lines, from the end {}", each.vertical, each.reversed, each.perLine, lines,
+                               fromEnd));
       Make(each);
       // Nothing springs back, so the refill alone places the content.
       view->movementType = ScrollView::MovementType::Unrestricted;
       const int count = 100 * shape.perLine;
       Get<UIScrollView>("View").UpdateScrollView(count);
-      fromEnd ? view->RefillCellsFromEnd(98 * shape.perLine) : view->RefillCells(98 * shape.perLine);
+      fromEnd ? view->RefillCellsFromEnd(lines * shape.perLine) : view->RefillCells(lines * shape.perLine);
       Frames(3);
       const bool showsFirst = fromEnd != shape.reversed;
       ASSERT_EQ(showsFirst ? view->ItemTypeStart() : view->ItemTypeEnd(), showsFirst ? 0 : count);
