@@ -300,10 +300,11 @@ void RecycleView::RefreshCells() {
   const int kept =
       totalCount < 0 ? count : static_cast<int>(std::clamp<int64_t>(int64_t{totalCount} - _start, 0, count));
   _end = _start + kept;
-  // In the order of the children: those that stay hear their index, then those past the end go.
+  // In the order of the children: those that stay hear their index, then those past the end go. As when it came, an
+  // item stays whatever its data does.
   for (int i = 0; i < std::min(kept, content->ChildCount()); ++i) {
     const Raised calling(_callingItem);
-    if (const auto source = dataSource) source->ProvideData(content->GetChild(i), _start + i);
+    if (const auto source = dataSource) LogErrors([&] { source->ProvideData(content->GetChild(i), _start + i); });
   }
   for (int left = count - kept; left > 0 && content->ChildCount() > kept; --left) ReturnItem(content->GetChild(kept));
   if (count == 0 || !prefabSource) return;

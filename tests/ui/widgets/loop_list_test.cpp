@@ -98,6 +98,14 @@ TEST_F(LoopList, ItemsHearWhenTheyComeAndGo) {
   EXPECT_THAT(TakeLines(), ElementsAre("return 0"));
   EXPECT_EQ(LuaText("return view.verticalNormalizedPosition"), "0.5");
 
+  // Data that fails an item leaves it in its place.
+  Lua(R"(view.objectsToFill = {"a"} view.totalCount = 3 view:RefillCells(0) view.totalCount = 2 view:RefreshCells())");
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(HasSubstr("no element 1"), HasSubstr("no element 2"), HasSubstr("no element 1")));
+  EXPECT_EQ(view->content->ChildCount(), 2);
+  EXPECT_THAT(TakeLines(), testing::Contains("return 2"));
+  Lua("view:ClearCells()");
+
   const int roots = static_cast<int>(SceneObject::Roots().size());
   view->Owner().DestroyImmediate();
   EXPECT_EQ(SceneObject::Roots().size(), roots - 3);
