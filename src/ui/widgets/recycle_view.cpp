@@ -270,13 +270,22 @@ void RecycleView::Refill(int offset, bool fromEnd) {
   }
   ReturnItemsFrom(0);
 
-  // No spacing follows the line that is to touch the view's far end.
-  float overflow = -ViewSpan().Length() - (fromEnd ? GetLines().spacing : 0);
-  for (float size; overflow < 0 && (size = AddLine(side)) > 0;) overflow += size;
-  // Near the list's far end the view takes in more from its near end, as it would when scrolled there.
-  const Side other = side == Side::Start ? Side::End : Side::Start;
-  for (float size; overflow < 0 && (size = AddLine(other)) > 0;) overflow += size;
-  const float hidden = fromEnd ? std::max(0.f, overflow) : 0;
+  // The content lies against the view's near end, or with a refill from the end against its far end, with what does
+  // not fit hidden beyond the near end. No spacing follows the line that touches the far end.
+  const float view = ViewSpan().Length(), spacing = GetLines().spacing;
+  bool farEnd = fromEnd;
+  float filled = 0;
+  const auto fill = [&](Side from) {
+    for (float size; filled < view + (farEnd ? spacing : 0) && (size = AddLine(from)) > 0;) filled += size;
+  };
+  fill(side);
+  if (!HasMore(side) && filled < view + spacing) {
+    // Where the list ends short of the view's far end, the view takes in more from its near end, and the list's end
+    // lies against the view's, as they would when scrolled there.
+    farEnd = !farEnd;
+    fill(side == Side::Start ? Side::End : Side::Start);
+  }
+  const float hidden = farEnd ? std::max(0.f, filled - spacing - view) : 0;
   Vector2 position = content->AnchoredPosition();
   position[_axis] = GetVector(reverseDirection ? -hidden : hidden)[_axis];
   Shift(position - content->AnchoredPosition());
@@ -291,11 +300,13 @@ void RecycleView::RefreshCells() {
   const int kept =
       totalCount < 0 ? count : static_cast<int>(std::clamp<int64_t>(int64_t{totalCount} - _start, 0, count));
   _end = _start + kept;
-  ReturnItemsFrom(kept);
+  // In the order of the children: those that stay hear their index, then those past the end go. As when it came, an
+  // item stays whatever its data does.
   for (int i = 0; i < std::min(kept, content->ChildCount()); ++i) {
     const Raised calling(_callingItem);
-    if (const auto source = dataSource) source->ProvideData(content->GetChild(i), _start + i);
+    if (const auto source = dataSource) LogErrors([&] { source->ProvideData(content->GetChild(i), _start + i); });
   }
+  for (int left = count - kept; left > 0 && content->ChildCount() > kept; --left) ReturnItem(content->GetChild(kept));
   if (count == 0 || !prefabSource) return;
   // A new count leaves no gap: the view takes in the items that have come, or shows the list's new end.
   Layout::RebuildNow(*content);
@@ -309,10 +320,15 @@ void RecycleView::ShowEnd() {
   const int perLine = GetLines().perLine;
   ReturnItemsFrom(0);
   _start = _end = std::max(0, totalCount - 1) / perLine * perLine;
+  // No spacing follows the line that touches the view's far end.
+  const float wanted = ViewSpan().Length() + GetLines().spacing;
   float filled = AddLine(Side::End);
-  for (float size; filled < ViewSpan().Length() && (size = AddLine(Side::Start)) > 0;) filled += size;
+  for (float size; filled < wanted && (size = AddLine(Side::Start)) > 0;) filled += size;
   Layout::RebuildNow(*content);
-  Shift(GetVector(SpanOf(*content).end - ViewSpan().end));
+  // A list shorter than the view lies against the content's pivot, as after a refill.
+  const Span items = SpanOf(*content), view = ViewSpan();
+  const bool byEnd = reverseDirection || filled >= wanted;
+  Shift(GetVector(byEnd ? items.end - view.end : items.start - view.start));
 }
 
 void RecycleView::ClearCells() {

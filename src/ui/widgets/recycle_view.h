@@ -24,10 +24,12 @@ class RecycleView : public ScrollView, public ILayoutElement {
   // None restores the index source.
   void SetObjectsToFill(std::optional<std::vector<Value>> objects);
 
-  // Start afresh, `offset` items from the start of the list or from its end.
+  // Start afresh, `offset` items from the start of the list or from its end. An end of the list that comes into the
+  // view lies against the view's end, as when scrolled there.
   void RefillCells(int offset) { Refill(offset, false); }
   void RefillCellsFromEnd(int offset) { Refill(offset, true); }
-  // Tells the data source of the items again, and drops those past `totalCount`.
+  // Tells the data source of the items again, and drops those past `totalCount`. When too few of those shown are left
+  // to fill the view, it shows the list's new end.
   void RefreshCells();
   void ClearCells();
   // Until that item starts the view. `speed` is in units a second.

@@ -85,18 +85,30 @@ class LoopList : public CanvasTest {
 
 TEST_F(LoopList, ItemsHearWhenTheyComeAndGo) {
   Make({});
-  Lua(R"(list:UpdateScrollView(2, Client.Talker) view.objectsToFill = {"a", "b"})");
+  Lua(R"(list:UpdateScrollView(3, Client.Talker) view.objectsToFill = {"a", "b", "c"})");
   Frames(2);
   EXPECT_EQ(view->content->ChildCount(), 0);
   Lua("view:RefillCells(0)");
-  EXPECT_THAT(TakeLines(), ElementsAre("init", "update 0", "content a", "init", "update 1", "content b"));
-  Lua("view.totalCount = 1 view:RefreshCells() view:ClearCells()");
-  EXPECT_THAT(TakeLines(), ElementsAre("return 1", "content a", "return 0"));
+  EXPECT_THAT(TakeLines(), ElementsAre("init", "update 0", "content a", "init", "update 1", "content b", "init",
+                                       "update 2", "content c"));
+  // Those that stay hear of it before those past the new end go, in the order of the list.
+  Lua("view.totalCount = 1 view:RefreshCells()");
+  EXPECT_THAT(TakeLines(), ElementsAre("content a", "return 1", "return 2"));
+  Lua("view:ClearCells()");
+  EXPECT_THAT(TakeLines(), ElementsAre("return 0"));
   EXPECT_EQ(LuaText("return view.verticalNormalizedPosition"), "0.5");
+
+  // Data that fails an item leaves it in its place.
+  Lua(R"(view.objectsToFill = {"a"} view.totalCount = 3 view:RefillCells(0) view.totalCount = 2 view:RefreshCells())");
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(HasSubstr("no element 1"), HasSubstr("no element 2"), HasSubstr("no element 1")));
+  EXPECT_EQ(view->content->ChildCount(), 2);
+  EXPECT_THAT(TakeLines(), testing::Contains("return 2"));
+  Lua("view:ClearCells()");
 
   const int roots = static_cast<int>(SceneObject::Roots().size());
   view->Owner().DestroyImmediate();
-  EXPECT_EQ(SceneObject::Roots().size(), roots - 2);
+  EXPECT_EQ(SceneObject::Roots().size(), roots - 3);
 }
 
 TEST_F(LoopList, AnItemMayChangeTheListAsItIsSwitchedOn) {
@@ -187,6 +199,51 @@ TEST_F(LoopList, ItsScrollbarSpansTheWholeListAndMovesIt) {
   view->SetNormalizedPosition(1, 0.25);
   Frames();
   EXPECT_NEAR(bar.GetValue(), 0.25, 1e-3);
+}
+
+TEST_F(LoopList, ARefillThatReachesAnEndOfTheListPutsThatEndAgainstTheView) {
+  for (const Shape& each : kShapes) {
+    // Two lines short of the end, or five, which leave the view short of that end by less than a spacing.
+    for (const auto& [fromEnd, lines] : {std::pair(false, 98), {true, 98}, {false, 95}, {true, 95}}) {
+      SCOPED_TRACE(fmt::format("{} {} {}, {} lines, from the end {}", each.vertical, each.reversed, each.perLine, lines,
+                               fromEnd));
+      Make(each);
+      // Nothing springs back, so the refill alone places the content.
+      view->movementType = ScrollView::MovementType::Unrestricted;
+      const int count = 100 * shape.perLine;
+      Get<UIScrollView>("View").UpdateScrollView(count);
+      fromEnd ? view->RefillCellsFromEnd(lines * shape.perLine) : view->RefillCells(lines * shape.perLine);
+      Frames(3);
+      const bool showsFirst = fromEnd != shape.reversed;
+      ASSERT_EQ(showsFirst ? view->ItemTypeStart() : view->ItemTypeEnd(), showsFirst ? 0 : count);
+      EXPECT_NEAR(showsFirst ? PlaceOf(0) : PlaceOf(count - 1), showsFirst ? 0 : 410, 0.1);
+      EXPECT_NEAR(Origin(), showsFirst ? 0 : -9490, 0.1);
+    }
+  }
+}
+
+TEST_F(LoopList, AListCutShortOfWhatItShowsShowsItsNewEnd) {
+  for (const Shape& each : kShapes) {
+    for (const int lines : {2, 8}) {
+      SCOPED_TRACE(fmt::format("{} {} {}, {} lines", each.vertical, each.reversed, each.perLine, lines));
+      Make(each);
+      view->movementType = ScrollView::MovementType::Unrestricted;
+      Fill(100 * shape.perLine);
+      view->SetNormalizedPosition(shape.vertical, 0.5);
+      Frames();
+      const int count = lines * shape.perLine;
+      view->totalCount = count;
+      view->RefreshCells();
+      Frames(3);
+      ASSERT_EQ(view->ItemTypeEnd(), count);
+      // A short list lies where it would after a refill: against the start of the view, or reversed against its end.
+      if (lines == 2 && !shape.reversed) {
+        EXPECT_NEAR(PlaceOf(0), 0, 0.1);
+      } else {
+        EXPECT_NEAR(PlaceOf(count - 1), 410, 0.1);
+      }
+    }
+  }
 }
 
 TEST_F(LoopList, OnlyTheEndsOfTheListAreEdges) {
