@@ -45,8 +45,6 @@ void AssetPackageManager::Init() {
   for (const std::string& location : package->LocationsTagged("thread")) LoadLuaScripts(location);
 }
 
-bool AssetPackageManager::IsReady() { return package != nullptr; }
-
 AssetPackage& AssetPackageManager::AssetsPackage() {
   if (!package) throw InvalidOperationError("the asset package is not ready");
   return *package;

@@ -17,7 +17,6 @@ class AssetPackageManager {
 
   // Takes the package, which must be initialised, and caches the scripts tagged "thread".
   static void Init();
-  static bool IsReady();
   // Both raise before `Init`, as do the loads.
   static AssetPackage& AssetsPackage();
   static const std::string& Version();

@@ -11,6 +11,33 @@ bool IsCharacter(char32_t code) { return code <= 0x10FFFF && (code < 0xD800 || c
 
 int UnitWidth(Encoding encoding) { return encoding == Encoding::ASCII ? 1 : encoding == Encoding::UTF32 ? 4 : 2; }
 
+char32_t TakeUnit(std::string_view& bytes, Encoding encoding) {
+  const size_t width = UnitWidth(encoding);
+  const std::string_view taken = bytes.substr(0, width);
+  bytes.remove_prefix(taken.size());
+  if (taken.size() < width) return kReplacement;
+  char32_t unit = 0;
+  for (size_t i = 0; i < width; ++i) {
+    unit = unit << 8 | static_cast<unsigned char>(taken[encoding == Encoding::BigEndianUnicode ? i : width - 1 - i]);
+  }
+  return unit;
+}
+
+char32_t TakeEncoded(std::string_view& bytes, Encoding encoding) {
+  if (encoding == Encoding::UTF8) return TakeCharacter(bytes);
+  const char32_t unit = TakeUnit(bytes, encoding);
+  if (UnitWidth(encoding) == 2 && (unit & 0xFC00) == 0xD800) {
+    std::string_view rest = bytes;
+    if (const char32_t low = TakeUnit(rest, encoding); (low & 0xFC00) == 0xDC00) {
+      bytes = rest;
+      return 0x10000 + ((unit & 0x3FF) << 10 | (low & 0x3FF));
+    }
+  }
+  return IsCharacter(unit) && (encoding != Encoding::ASCII || unit < 0x80) ? unit : kReplacement;
+}
+
+}  // namespace
+
 char32_t TakeCharacter(std::string_view& text) {
   constexpr char32_t kLowestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
   const auto lead = static_cast<unsigned char>(text.front());
@@ -26,33 +53,6 @@ char32_t TakeCharacter(std::string_view& text) {
   }
   return code < kLowestOfLength[length] || !IsCharacter(code) ? kReplacement : code;
 }
-
-char32_t TakeUnit(std::string_view& bytes, Encoding encoding) {
-  const size_t width = UnitWidth(encoding);
-  const std::string_view taken = bytes.substr(0, width);
-  bytes.remove_prefix(taken.size());
-  if (taken.size() < width) return kReplacement;
-  char32_t unit = 0;
-  for (size_t i = 0; i < width; ++i) {
-    unit = unit << 8 | static_cast<unsigned char>(taken[encoding == Encoding::BigEndianUnicode ? i : width - 1 - i]);
-  }
-  return unit;
-}
-
-char32_t TakeCharacter(std::string_view& bytes, Encoding encoding) {
-  if (encoding == Encoding::UTF8) return TakeCharacter(bytes);
-  const char32_t unit = TakeUnit(bytes, encoding);
-  if (UnitWidth(encoding) == 2 && (unit & 0xFC00) == 0xD800) {
-    std::string_view rest = bytes;
-    if (const char32_t low = TakeUnit(rest, encoding); (low & 0xFC00) == 0xDC00) {
-      bytes = rest;
-      return 0x10000 + ((unit & 0x3FF) << 10 | (low & 0x3FF));
-    }
-  }
-  return IsCharacter(unit) && (encoding != Encoding::ASCII || unit < 0x80) ? unit : kReplacement;
-}
-
-}  // namespace
 
 std::string Encode(std::string_view text, Encoding encoding) {
   if (encoding == Encoding::UTF8) return std::string(text);
@@ -78,7 +78,7 @@ std::string Encode(std::string_view text, Encoding encoding) {
 std::string Decode(std::string_view bytes, Encoding encoding) {
   std::string text;
   while (!bytes.empty()) {
-    const char32_t code = TakeCharacter(bytes, encoding);
+    const char32_t code = TakeEncoded(bytes, encoding);
     const int following = (code >= 0x80) + (code >= 0x800) + (code >= 0x10000);
     text += static_cast<char>(following ? 0xFF80 >> following | code >> 6 * following : code);
     for (int i = following - 1; i >= 0; --i) text += static_cast<char>(0x80 | (code >> 6 * i & 0x3F));

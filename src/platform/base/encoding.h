@@ -16,4 +16,7 @@ std::string Decode(std::string_view bytes, Encoding encoding);
 // The text of a file: UTF-8, unless its byte-order mark names another encoding.
 std::string DecodeMarked(std::string_view bytes);
 
+// The character at the start of a UTF-8 text, whose bytes it drops. What is malformed gives U+FFFD.
+char32_t TakeCharacter(std::string_view& text);
+
 }  // namespace quorlen

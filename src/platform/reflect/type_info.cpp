@@ -22,10 +22,7 @@ auto& typesByName = *new std::map<std::string, const TypeInfo*, std::less<>>;
 const TypeInfo& InfoOf(const ScriptClass::Base& base) { return static_cast<const TypeInfo&>(**base.type); }
 
 void IndexShortNames() {
-  std::vector<const ScriptClass*> types = ScriptClass::All();
-  std::ranges::sort(types, {}, [](const ScriptClass* type) {
-    return std::pair(std::ranges::count(type->fullName, '.'), std::string_view(type->fullName));
-  });
+  const std::vector<const ScriptClass*> types = ScriptClass::OuterFirst();
   for (const ScriptClass* type : types) {
     if (std::ranges::any_of(type->bases, [](const auto& base) { return !*base.type; })) {
       throw InvalidOperationError(fmt::format("a base of {} is not described", type->fullName));

@@ -1,7 +1,5 @@
 // The global `Client`: a table per type, under its full and its short name.
 
-#include <algorithm>
-
 #include "platform/base/text.h"
 #include "platform/script/runtime.h"
 
@@ -153,11 +151,7 @@ void OpenClientTable(lua_State* L) {
   const int client = lua_gettop(L);
   const int typeTables = client - 1;
 
-  // Outer types come before nested ones, and have the first claim to a short name.
-  std::vector<const ScriptClass*> types = ScriptClass::All();
-  std::ranges::sort(types, {}, [](const ScriptClass* type) {
-    return std::pair(std::ranges::count(type->fullName, '.'), std::string_view(type->fullName));
-  });
+  const std::vector<const ScriptClass*> types = ScriptClass::OuterFirst();
   for (const ScriptClass* type : types) {
     PushNewTypeTable(L, *type);
     Publish(L, client, *type);

@@ -33,6 +33,14 @@ const ScriptClass* ScriptClass::Find(const std::type_info& type) {
 
 const std::vector<const ScriptClass*>& ScriptClass::All() { return classes; }
 
+std::vector<const ScriptClass*> ScriptClass::OuterFirst() {
+  std::vector<const ScriptClass*> types = classes;
+  std::ranges::sort(types, {}, [](const ScriptClass* type) {
+    return std::pair(std::ranges::count(type->fullName, '.'), std::string_view(type->fullName));
+  });
+  return types;
+}
+
 void ScriptClass::Register(const ScriptClass& type, const std::type_info& cppType) {
   if (cppType != typeid(void) && !classesByType.emplace(&cppType, &type).second) {
     throw InvalidOperationError(fmt::format("{} is described twice", type.fullName));

@@ -65,6 +65,8 @@ struct ScriptClass {
   // Null when nothing of that C++ type is described.
   static const ScriptClass* Find(const std::type_info& type);
   static const std::vector<const ScriptClass*>& All();
+  // All of them, outer types before nested ones: the order in which they claim short names.
+  static std::vector<const ScriptClass*> OuterFirst();
   static void Register(const ScriptClass& type, const std::type_info& cppType);
 
   bool IsA(const ScriptClass* other) const;

@@ -17,7 +17,6 @@ class Graphic : public UIBehaviour {
   float Alpha() const { return _color.a; }
   void SetAlpha(float alpha) { SetColor({_color.r, _color.g, _color.b, alpha}); }
   // Multiplies its colours without a new mesh. Controls show their state with it.
-  Color Tint() const { return _tint; }
   void SetTint(Color tint);
   // None draws with "UI/Default".
   Ref<Material> GetMaterial() const { return _material; }

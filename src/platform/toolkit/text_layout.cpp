@@ -1,28 +1,15 @@
 #include "platform/toolkit/text_layout.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
+
+#include "platform/base/encoding.h"
 
 namespace quorlen {
 namespace {
 
 constexpr std::u32string_view kNeverFirst = U"!%),.:;?]}’”…、。〉》」』】〕！％），．：；？］｝～ー";
 constexpr std::u32string_view kNeverLast = U"([{‘“〈《「『【〔（［｛";
-
-char32_t ReadCharacter(std::string_view text, size_t& at) {
-  constexpr char32_t kReplacement = 0xFFFD;
-  const auto lead = static_cast<uint8_t>(text[at++]);
-  const int length = std::countl_one(lead);
-  if (length == 0) return lead;
-  if (length == 1 || length > 4) return kReplacement;
-  char32_t code = lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    if (at == text.size() || (text[at] & 0xC0) != 0x80) return kReplacement;
-    code = code << 6 | (text[at++] & 0x3F);
-  }
-  return code > 0x10FFFF ? kReplacement : code;
-}
 
 std::optional<Color> ParseColor(std::string_view name) {
   constexpr std::pair<std::string_view, std::string_view> kNames[] = {
@@ -80,7 +67,9 @@ void TextLayout::SetText(std::string_view text, bool richText) {
       continue;
     }
     const size_t offset = at;
-    const char32_t code = ReadCharacter(text, at);
+    std::string_view rest = text.substr(at);
+    const char32_t code = TakeCharacter(rest);
+    at = text.size() - rest.size();
     if (code < ' ' && code != '\n' && code != '\t') continue;
     _letters.push_back(
         {code == '\t' ? U' ' : code, offset, colors.empty() ? std::nullopt : std::optional(colors.back())});

@@ -97,6 +97,8 @@ TEST_F(Layouts, TextBreaksAsItsLanguageDoes) {
       {"<color=x>", "<color=x|>"},
       {"1\n2\n3\n4\n5", "1|2|3"},
       {"\xE4\xB8", "\xE4\xB8"},
+      // An overlong form is a malformed character, not the control character that it spells.
+      {"a\xC0\x80", "a\xC0\x80"},
   };
   for (const auto& [text, lines] : cases) {
     label.SetText(text);
