@@ -37,13 +37,14 @@ std::optional<int> Options::Parse(int argc, char** argv) {
   parser.add_option("--edit", edit, "Show a scene in the editing view");
   parser.add_flag("--headless", headless, "No window, GL or sound card");
   parser.add_option("--step", step, "Each frame advances the clocks by exactly this many seconds, without sleeping");
-  parser.add_option("--frames", frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+  parser.add_option("--frames", frames, "Quit after this many frames");
   parser.add_option("--screenshot", screenshot, "Write the last frame as a PNG")->excludes("--headless");
 
   try {
     parser.parse(argc, argv);
     if (step && !(*step > 0 && *step <= 86400))
       throw CLI::ValidationError("--step", "must be above 0, and a day at most");
+    if (frames && *frames < 0) throw CLI::ValidationError("--frames", "must be a whole number, 0 or more");
     if (mode == "simulate" && project.empty()) throw CLI::ValidationError("--mode simulate", "needs --project");
     for (const std::string& assignment : assignments) {
       const size_t equals = assignment.find('=');

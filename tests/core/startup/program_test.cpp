@@ -46,10 +46,13 @@ TEST_F(Program, SignalsShutItDownInOrder) {
 }
 
 TEST_F(Program, ABadOptionSaysWhatWasWrong) {
-  const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{"--colour"}, "--colour"},         {{"--step", "0"}, "--step"},
-      {{"--frames", "many"}, "--frames"}, {{"--set", "Port"}, "Name=Value"},
-      {{"--set", "Colour=1"}, "Colour"},  {{"--set", "Port=x"}, "expected an integer"}};
+  const std::pair<std::vector<std::string>, const char*> cases[] = {{{"--colour"}, "--colour"},
+                                                                    {{"--step", "0"}, "--step"},
+                                                                    {{"--frames", "many"}, "--frames"},
+                                                                    {{"--frames", "-1"}, "0 or more"},
+                                                                    {{"--set", "Port"}, "Name=Value"},
+                                                                    {{"--set", "Colour=1"}, "Colour"},
+                                                                    {{"--set", "Port=x"}, "expected an integer"}};
   for (const auto& [options, text] : cases) {
     Process client = Start("", options);
     EXPECT_EQ(client.Wait(), 2) << text;
