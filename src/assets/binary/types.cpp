@@ -188,9 +188,15 @@ void AppendInteger(ByteList list, int64_t value) {
   AppendAs(list, static_cast<uint32_t>(value));
 }
 
-// Records or texts, as the first element is.
+using InfosField = ArrayField<ABFileInfos, ABFileInfo, &ABFileInfos::AllFileInfo>;
+
+// Records or texts, as the first element is. A host list of records is one also while it is empty, so that an empty
+// list read from a file is written back with its tag.
 void AppendArray(ByteList list, const std::vector<Value>& elements) {
-  if (!elements.empty() && elements.front().IfObject<ABFileInfo>()) {
+  const int array = list.index + 1;
+  const bool records = script::ViewedContainer(list.L, array, script::Marshal<std::vector<ABFileInfo>>::kView) ||
+                       script::ViewedContainer(list.L, array, script::Marshal<InfosField>::kArrayView);
+  if (records || (!elements.empty() && elements.front().IfObject<ABFileInfo>())) {
     return AppendAs(list, script::Marshal<std::vector<ABFileInfo>>::Read(list.L, list.index + 1));
   }
   AppendAs(list, script::Marshal<std::vector<std::string>>::Read(list.L, list.index + 1));
@@ -275,7 +281,6 @@ void DescribeBundleRecords(Types& types) {
   using Load = Nested<ABFileLoadInfo, &ABFileInfo::LoadInfo>;
   using Paths = ArrayField<ABFileLoadInfo, std::string, &ABFileLoadInfo::AssetPaths>;
   using Dependencies = ArrayField<ABFileLoadInfo, std::string, &ABFileLoadInfo::AllDependencies>;
-  using Infos = ArrayField<ABFileInfos, ABFileInfo, &ABFileInfos::AllFileInfo>;
   types.AddEnum<Location>("Framework.Asset.ABLocationType",
                           {{"Default", Location::Default}, {"Must", Location::Must}, {"BuiltIn", Location::BuiltIn}});
   types.Add<ABFileDownloadInfo>("Framework.Asset.ABFileDownloadInfo")
@@ -297,7 +302,7 @@ void DescribeBundleRecords(Types& types) {
       .Property<&Load::Get, &Load::Set>("LoadInfo");
   types.Add<ABFileInfos>("Framework.Asset.ABFileInfos")
       .Constructor<>()
-      .Property<&Infos::Get, &Infos::Set>("AllFileInfo");
+      .Property<&InfosField::Get, &InfosField::Set>("AllFileInfo");
 
   using Config = AssetBundleConfig;
   types.Add<Config>("Framework.Asset.AssetBundleConfig")

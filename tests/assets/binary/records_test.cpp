@@ -90,6 +90,14 @@ TEST_F(Records, BundleInfosHaveTheirBytesAndMapTheirKeys) {
     local again = {}
     Tools.ToBytes(again, infos)
     assert(ok and infos[0].VariantName == "" and string.char(table.unpack(again)) == bundles)
+    local _, none = Tools.TryGetABFileInfos("ABFIS\0\0\0\0")
+    local holder = Client.ABFileInfos()
+    holder.AllFileInfo = none
+    for _, empty in ipairs {none, holder.AllFileInfo} do
+      local bytes = Client.ByteBuffer(0)
+      Tools.ToBytes(bytes, empty)
+      assert(bytes:ToString() == "ABFIS\0\0\0\0")
+    end
     local text, position = Tools.GetString(bundles, 13)
     assert(text == "12" and position == 19 and select(2, Tools.VerifyFlag(bundles, 0, "ABFLI")) == 0)
     fails("negative", Tools.GetBytes, hex "FFFFFFFF", 0)
