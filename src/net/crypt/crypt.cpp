@@ -13,6 +13,7 @@
 #include <memory>
 #include <numeric>
 
+#include "platform/base/encoding.h"
 #include "platform/base/errors.h"
 #include "platform/script/byte_buffer.h"
 
@@ -88,13 +89,6 @@ size_t Decrypt(std::string_view key, std::string_view text, char* output, size_t
   return text.size() - kBlock + mark;
 }
 
-int HexValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  throw FormatError("the text is not hexadecimal");
-}
-
 std::string Digest(const EVP_MD* kind, std::string_view data) {
   std::string digest(EVP_MD_get_size(kind), '\0');
   Require(EVP_Digest(data.data(), data.size(), Writable(digest.data()), nullptr, kind, nullptr), "the digest");
@@ -139,21 +133,9 @@ int Crypt::DesDecodeInto(std::string_view key, std::string_view text, ByteBuffer
   return static_cast<int>(Decrypt(key, text, output.Data(), output.Length()));
 }
 
-std::string Crypt::HexEncode(std::string_view text) {
-  constexpr std::string_view kDigits = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(text.size() * 2);
-  for (const unsigned char byte : text) hex += {kDigits[byte >> 4], kDigits[byte & 15]};
-  return hex;
-}
+std::string Crypt::HexEncode(std::string_view text) { return quorlen::HexEncode(text); }
 
-std::string Crypt::HexDecode(std::string_view text) {
-  std::string bytes(text.size() / 2, '\0');
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<char>(HexValue(text[2 * i]) << 4 | HexValue(text[2 * i + 1]));
-  }
-  return bytes;
-}
+std::string Crypt::HexDecode(std::string_view text) { return quorlen::HexDecode(text); }
 
 std::string Crypt::Base64Encode(std::string_view data) {
   std::string text;

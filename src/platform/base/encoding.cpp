@@ -2,10 +2,20 @@
 
 #include <bit>
 
+#include "platform/base/errors.h"
+
 namespace quorlen {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+
+int HexValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  throw FormatError("the text is not hexadecimal");
+}
 
 bool IsCharacter(char32_t code) { return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF); }
 
@@ -93,6 +103,21 @@ std::string DecodeMarked(std::string_view bytes) {
     if (bytes.starts_with(mark)) return Decode(bytes.substr(mark.size()), encoding);
   }
   return Decode(bytes, Encoding::UTF8);
+}
+
+std::string HexEncode(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const unsigned char byte : bytes) text += {kHexDigits[byte >> 4], kHexDigits[byte & 15]};
+  return text;
+}
+
+std::string HexDecode(std::string_view text) {
+  std::string bytes(text.size() / 2, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<char>(HexValue(text[2 * i]) << 4 | HexValue(text[2 * i + 1]));
+  }
+  return bytes;
 }
 
 }  // namespace quorlen
