@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "assets/binary/little_endian.h"
 #include "platform/base/encoding.h"
+#include "platform/base/little_endian.h"
 
 namespace quorlen {
 namespace {

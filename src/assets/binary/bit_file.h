@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "assets/binary/little_endian.h"
+#include "platform/base/little_endian.h"
 #include "platform/base/stream.h"
 
 // Little-endian records without a header, tags or framing: reader and writer must agree on the order of the fields.

@@ -1,9 +1,9 @@
 #include "lua/modules/record_wire.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "platform/base/errors.h"
+#include "platform/base/little_endian.h"
 
 namespace quorlen::wire {
 namespace {
@@ -28,11 +28,7 @@ void Writer::Number(uint64_t value) { Raw(NumberBytes(value)); }
 
 void Writer::Integer(int64_t value) { Number(static_cast<uint64_t>(value) << 1 ^ static_cast<uint64_t>(value >> 63)); }
 
-void Writer::Double(double value) {
-  char bytes[sizeof value];
-  for (size_t i = 0; i < sizeof value; ++i) bytes[i] = static_cast<char>(std::bit_cast<uint64_t>(value) >> 8 * i);
-  Raw({bytes, sizeof bytes});
-}
+void Writer::Double(double value) { Raw(little_endian::BytesOf(value)); }
 
 void Writer::Raw(std::string_view bytes) {
   RequireSize(_bytes.size() + bytes.size());
@@ -59,12 +55,7 @@ int64_t Reader::Integer() {
   return static_cast<int64_t>(folded >> 1 ^ -(folded & 1));
 }
 
-double Reader::Double() {
-  const std::string_view bytes = Raw(sizeof(double));
-  uint64_t bits = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) bits |= uint64_t{static_cast<unsigned char>(bytes[i])} << 8 * i;
-  return std::bit_cast<double>(bits);
-}
+double Reader::Double() { return little_endian::NumberOf<double>(Raw(sizeof(double))); }
 
 std::string_view Reader::Raw(uint64_t size) {
   if (size > _rest.size()) throw FormatError("the message is cut short");

@@ -4,6 +4,7 @@
 #include <zstd.h>
 
 #include "platform/base/errors.h"
+#include "platform/base/little_endian.h"
 #include "platform/base/text.h"
 
 namespace quorlen {
@@ -15,7 +16,7 @@ constexpr size_t kMaxFileSize = 256 << 20;
 constexpr int kCompressionLevel = 9;
 
 void PutBlock(std::string& bytes, std::string_view block) {
-  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(block.size() >> shift);
+  bytes += little_endian::BytesOf(static_cast<uint32_t>(block.size()));
   bytes += block;
 }
 
@@ -27,9 +28,7 @@ std::string_view Take(std::string_view& rest, size_t size) {
 }
 
 std::string_view TakeBlock(std::string_view& rest) {
-  size_t size = 0;
-  for (int shift = 0; shift < 32; shift += 8) size |= size_t{static_cast<unsigned char>(Take(rest, 1)[0])} << shift;
-  return Take(rest, size);
+  return Take(rest, little_endian::NumberOf<uint32_t>(Take(rest, sizeof(uint32_t))));
 }
 
 }  // namespace

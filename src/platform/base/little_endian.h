@@ -8,7 +8,7 @@
 
 #include "platform/base/errors.h"
 
-// The encodings that both record formats share.
+// Numbers as the bytes of this machine, which is little-endian, as every format of ours is.
 namespace quorlen::little_endian {
 
 static_assert(std::endian::native == std::endian::little);
