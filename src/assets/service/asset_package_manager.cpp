@@ -8,6 +8,7 @@
 #include "platform/base/text.h"
 #include "platform/base/threads.h"
 #include "platform/engine/scenes.h"
+#include "platform/script/script.h"
 
 namespace quorlen {
 namespace {
@@ -71,6 +72,13 @@ Ref<Object> AssetPackageManager::LoadAssetSync(std::string_view location) {
   Ref<Object> asset;
   LogErrors([&] { asset = source.Load(Normalize(location)); });
   return Keep(asset);
+}
+
+Callback<void(Ref<Object>)> AssetPackageManager::CallWhileAlive(ScriptFunction function,
+                                                                Ref<Object> (*cast)(const Ref<Object>&)) {
+  return [function = std::move(function), cast](Ref<Object> asset) {
+    if (function.IsAlive()) function.Call(cast(asset));
+  };
 }
 
 Routine AssetPackageManager::LoadObjectAsync(std::string location, Callback<void(Ref<Object>)> callback) {

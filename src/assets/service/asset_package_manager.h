@@ -25,8 +25,14 @@ class AssetPackageManager {
   static ScriptBytes LoadLuaScripts(std::string_view name);
   static Ref<Object> LoadAssetSync(std::string_view location);
   // For a location that is not listed, calls back in its first step.
+  // A script's function is called only while its VM lives, and a pending load does not keep that VM from ending.
   template <class T = Object>
   static Routine LoadAssetAsync(std::string location, Callback<void(Ref<T>)> callback) {
+    if (const ScriptFunction* function = callback.Script()) {
+      return LoadObjectAsync(std::move(location), CallWhileAlive(*function, [](const Ref<Object>& asset) {
+                               return Ref<Object>(asset.As<T>());
+                             }));
+    }
     return LoadObjectAsync(std::move(location), [callback](Ref<Object> asset) {
       if (callback) callback(asset.As<T>());
     });
@@ -37,6 +43,7 @@ class AssetPackageManager {
 
  private:
   static Routine LoadObjectAsync(std::string location, Callback<void(Ref<Object>)> callback);
+  static Callback<void(Ref<Object>)> CallWhileAlive(ScriptFunction function, Ref<Object> (*cast)(const Ref<Object>&));
 };
 
 }  // namespace quorlen

@@ -6,7 +6,8 @@
 namespace quorlen {
 
 // A pool of scene objects. It places spawned ones under its root and idle ones at the top level, and calls the item
-// handlers of every component in them. `Clear` destroys the idle ones.
+// handlers of every component in them. `Clear` destroys the idle ones. The end of the main VM drops the pool's
+// handlers, and a create function of a script.
 class SceneObjectPool : public ObjectPool<Ref<SceneObject>> {
  public:
   using Item = Ref<SceneObject>;
@@ -22,7 +23,10 @@ class SceneObjectPool : public ObjectPool<Ref<SceneObject>> {
   void DoClear() override;
 
  private:
+  Subscription WatchVmEnd();
+
   Ref<Transform> _root;
+  Subscription _vmEnding = WatchVmEnd();
 };
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "assets/service/asset_helper.h"
+#include "lua/host/lua_service.h"
 #include "support/game_test.h"
 
 namespace quorlen {
@@ -36,6 +37,17 @@ TEST_F(Assets, AStoppedLoadNeverCallsBack) {
   Lua("load('b.txt') Client.AssetHelper.UnloadAllAsset() load('a.txt')");
   Frames(2);
   EXPECT_THAT(TakeLines(), ElementsAre("A"));
+}
+
+TEST_F(Assets, APendingLoadLetsTheVmEndAndThenCallsNobody) {
+  Lua(R"(
+    load('a.txt')
+    local routine = Client.AssetPackageManager.LoadAssetAsync('Assets/b.txt', function(a) print(a.text) end)
+    Client.CoroutineHelper.StartCoroutine(routine)
+  )");
+  EXPECT_NO_THROW(LuaService::Startup());
+  Frames(2);
+  EXPECT_THAT(TakeLines(), IsEmpty());
 }
 
 TEST_F(Assets, OtherThreadsFindOnlyCachedScripts) {

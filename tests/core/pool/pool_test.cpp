@@ -1,5 +1,6 @@
 #include "core/pool/object_pool_map.h"
 #include "core/pool/scene_object_pool.h"
+#include "lua/host/lua_service.h"
 #include "platform/engine/behaviour.h"
 #include "support/game_test.h"
 
@@ -70,6 +71,15 @@ TEST_F(Pools, ItemsDestroyedWhileOutAreForgotten) {
   EXPECT_LT(pool->AllObjects.size(), 5);
   pool->DespawnAll();
   EXPECT_EQ(pool->Spawn(), kept);
+}
+
+TEST_F(Pools, AScriptsPoolLetsTheVmEnd) {
+  Lua(R"(
+    pool = Client.SceneObjectPool(function() return Client.SceneObject("made") end)
+    pool.OnSpawnObject:Add(function() end)
+    pool:Despawn(pool:Spawn())
+  )");
+  EXPECT_NO_THROW(LuaService::Startup());
 }
 
 }  // namespace
