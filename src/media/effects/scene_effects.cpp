@@ -41,8 +41,7 @@ void RealParticleSystem::Update() {
 }
 
 void ChangeLayer::SetLayer(SceneObject& go, const std::string& layerName) {
-  Log::Info("gogogo --------->  {}", go.Name());
-  Log::Info("layerName --------->  {}", layerName);
+  Log::Info("gogogo --------->  {}layerName --------->  {}", go.Name(), layerName);
   const int layer = SceneObject::LayerNamed(layerName);
   if (layer < 0) throw ArgumentError(fmt::format("there is no layer \"{}\"", layerName));
   go.ForEachComponentInChildren<Transform>(false, [layer](Transform& part) { part.Owner().SetLayer(layer); });

@@ -80,6 +80,7 @@ TEST_F(GameTest, SmallBehavioursFollowHideAndRemove) {
   EXPECT_EQ(child(3).GetComponent<ParticleSystem>()->ParticleCount(), 40);
 
   ChangeLayer::SetLayer(*root, "UI");
+  EXPECT_THAT(TakeLines(), ElementsAre("gogogo --------->  Root(Clone)layerName --------->  UI"));
   EXPECT_EQ(child(0).Owner().Layer(), 0);
   EXPECT_EQ(child(1).Owner().Layer(), 5);
 
