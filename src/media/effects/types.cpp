@@ -1,6 +1,7 @@
 #include "media/effects/click_effemt.h"
 #include "media/effects/effect_manager.h"
-#include "media/effects/scene_effects.h"
+#include "media/effects/object_behaviours.h"
+#include "media/effects/particle_behaviours.h"
 #include "platform/reflect/type.h"
 
 namespace quorlen {

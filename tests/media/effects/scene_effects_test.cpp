@@ -1,4 +1,5 @@
-#include "media/effects/scene_effects.h"
+#include "media/effects/object_behaviours.h"
+#include "media/effects/particle_behaviours.h"
 
 #include "media/effects/click_effemt.h"
 #include "platform/engine/clock.h"

@@ -1,20 +1,11 @@
-#include "media/effects/scene_effects.h"
+#include "media/effects/object_behaviours.h"
 
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/engine/clock.h"
-#include "platform/render/screen.h"
 
 namespace quorlen {
 namespace {
-
-constexpr float kReferenceRatio = 2;
-
-Vector3 FitToScreen(Vector3 scale, bool isFullScreen) {
-  const float a = Screen::Size().x / Screen::Size().y / kReferenceRatio;
-  if (!isFullScreen) return a >= 1 ? scale : scale * a;
-  return a >= 1 ? Vector3(a * scale.y, scale.y, scale.z) : Vector3(scale.x, scale.x / a, scale.z);
-}
 
 void CopyPlacement(const Transform& from, Transform& to, bool position, bool scale, bool rotation) {
   if (position) to.SetLocalPosition(from.LocalPosition());
@@ -23,22 +14,6 @@ void CopyPlacement(const Transform& from, Transform& to, bool position, bool sca
 }
 
 }  // namespace
-
-void ScaleParticles::Created() {
-  Owner().ForEachComponentInChildren<ParticleSystem>(true, [this](ParticleSystem& particles) {
-    scaleDatas.push_back({particles.GetTransform(), particles.GetTransform().LocalScale()});
-  });
-}
-
-void ScaleParticles::FirstFrame() {
-  for (const ScaleData& data : std::vector(scaleDatas)) {
-    if (data.transform) data.transform->SetLocalScale(FitToScreen(data.beginScale, isFullScreen));
-  }
-}
-
-void RealParticleSystem::Update() {
-  if (mParticle) mParticle->Simulate(Time::UnscaledDelta());
-}
 
 void ChangeLayer::SetLayer(SceneObject& go, const std::string& layerName) {
   Log::Info("gogogo --------->  {}layerName --------->  {}", go.Name(), layerName);

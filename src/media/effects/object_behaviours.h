@@ -1,39 +1,13 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "platform/engine/behaviour.h"
 #include "platform/engine/scene_object.h"
-#include "platform/particles/particle_system.h"
 
-// Small behaviours for templates and scenes.
+// Behaviours that templates and scenes put on their objects: following another, changing layer, switching off and
+// timed removal.
 namespace quorlen {
-
-// Fits the particle systems at and below it, made for a 2:1 screen, to the screen of its first frame.
-class ScaleParticles : public Behaviour {
- public:
-  struct ScaleData {
-    Ref<Transform> transform;
-    Vector3 beginScale{1};
-  };
-
-  // They take the screen's proportions. Otherwise they shrink on a narrower screen.
-  bool isFullScreen = false;
-  std::vector<ScaleData> scaleDatas;
-
- private:
-  void Created() override;
-  void FirstFrame() override;
-};
-
-// Runs the particle system of its object, and those below, in real time.
-class RealParticleSystem : public Behaviour {
- private:
-  void Created() override { mParticle = GetComponent<ParticleSystem>(); }
-  void Update() override;
-
-  Ref<ParticleSystem> mParticle;
-};
 
 // A target for animation events.
 class AnimEvent : public Behaviour {
