@@ -147,7 +147,7 @@ int Engine::Stop() {
   Object::DestroyPending();
   Object::FreeDead();
   Raise(Phase::Release);
-  Preferences::SaveChanges();
+  Preferences::SaveChanges(true);
   return Application::_status;
 }
 

@@ -14,7 +14,10 @@ namespace {
 
 std::string filePath;
 std::map<std::string, Json> values;
+// Since the last write that succeeded.
 bool changed = false;
+// The latest write failed. It is tried again when a value changes, or when the application ends.
+bool failed = false;
 
 const Json* Find(const std::string& key, Json::Kind kind) {
   const auto found = values.find(key);
@@ -24,6 +27,7 @@ const Json* Find(const std::string& key, Json::Kind kind) {
 void Set(const std::string& key, Json value) {
   values[key] = std::move(value);
   changed = true;
+  failed = false;
 }
 
 }  // namespace
@@ -54,15 +58,20 @@ void Preferences::SetString(const std::string& key, const std::string& value) { 
 
 bool Preferences::HasKey(const std::string& key) { return values.contains(key); }
 
-void Preferences::DeleteKey(const std::string& key) { changed |= values.erase(key) > 0; }
-
-void Preferences::Save() {
-  changed = false;
-  WriteFileSafely(filePath, Json(Json::Members(values.begin(), values.end())).Dump(true));
+void Preferences::DeleteKey(const std::string& key) {
+  if (values.erase(key) == 0) return;
+  changed = true;
+  failed = false;
 }
 
-void Preferences::SaveChanges() {
-  if (changed) LogErrors(Save);
+void Preferences::Save() {
+  failed = true;
+  WriteFileSafely(filePath, Json(Json::Members(values.begin(), values.end())).Dump(true));
+  changed = failed = false;
+}
+
+void Preferences::SaveChanges(bool atTheEnd) {
+  if (changed && (atTheEnd || !failed)) LogErrors(Save);
 }
 
 void Preferences::Open(std::string path) {

@@ -25,7 +25,8 @@ class Preferences {
 
   // A damaged file is logged and set aside.
   static void Open(std::string path);
-  static void SaveChanges();
+  // After a failed write, the next is tried when a value changes, and at the end.
+  static void SaveChanges(bool atTheEnd = false);
 };
 
 }  // namespace quorlen

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "platform/base/files.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/input.h"
@@ -154,6 +156,17 @@ TEST_F(Platform, PreferencesAreWrittenAtTheEndOfTheirFrame) {
   EXPECT_EQ(Preferences::GetString("level", "none"), "none");
   Frames();
   EXPECT_THAT(ReadFile(scratch.Path("data/preferences.json")), HasSubstr("\"level\": 3"));
+}
+
+TEST_F(Platform, PreferencesThatCouldNotBeWrittenAreWrittenAtTheEnd) {
+  const std::string path = scratch.Path("data/preferences.json");
+  std::filesystem::create_directory(path);
+  Preferences::SetInt("level", 3);
+  Frames(3);
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("preferences.json")));
+  std::filesystem::remove(path);
+  Stop();
+  EXPECT_THAT(ReadFile(path), HasSubstr("\"level\": 3"));
 }
 
 }  // namespace
