@@ -110,10 +110,10 @@ TEST_F(Binding, ReadsAndWritesMembers) {
 }
 
 TEST_F(Binding, ChoosesOverloadsByCountAndType) {
-  const std::pair<const char*, const char*> cases[] = {{"1", "integer"},          {"1.5", "number"},
-                                                       {"'a'", "text"},           {"'a', true", "TEXT"},
-                                                       {"{x = 1, y = 1}", "2D"},  {"{x = 1, y = 1, z = 1}", "3D"},
-                                                       {"Client.Vector3()", "3D"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"1", "integer"},          {"1.5", "number"},     {"2^31", "number"},       {"3000000000", "number"},
+      {"'a'", "text"},           {"'a', true", "TEXT"}, {"{x = 1, y = 1}", "2D"}, {"{x = 1, y = 1, z = 1}", "3D"},
+      {"Client.Vector3()", "3D"}};
   for (const auto& [arguments, kind] : cases) EXPECT_EQ(LuaText(fmt::format("return Probe.Kind({})", arguments)), kind);
 }
 
