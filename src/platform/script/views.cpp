@@ -88,22 +88,21 @@ int Length(lua_State* L) {
   return 1;
 }
 
-// Upvalues: the view, the list to walk (the view itself, or a map's keys) and the position.
+// Upvalues: the view, the list to walk (the view itself, or a map's keys) and the position. A key that the map lost
+// while it was walked is passed over.
 int Next(lua_State* L) {
-  lua_settop(L, 0);
   const View& walked = ReadView(L, lua_upvalueindex(2));
-  const lua_Integer position = lua_tointeger(L, lua_upvalueindex(3));
-  if (static_cast<size_t>(position) >= Size(walked)) return 0;
-  lua_pushinteger(L, position + 1);
-  lua_replace(L, lua_upvalueindex(3));
-  if (lua_rawequal(L, lua_upvalueindex(1), lua_upvalueindex(2))) {
-    lua_pushinteger(L, position);
-  } else {
-    walked.kind->pushAt(L, walked.Container(), position);
+  const bool isList = lua_rawequal(L, lua_upvalueindex(1), lua_upvalueindex(2));
+  for (;;) {
+    lua_settop(L, 0);
+    const lua_Integer position = lua_tointeger(L, lua_upvalueindex(3));
+    if (static_cast<size_t>(position) >= Size(walked)) return 0;
+    lua_pushinteger(L, position + 1);
+    lua_replace(L, lua_upvalueindex(3));
+    isList ? lua_pushinteger(L, position) : walked.kind->pushAt(L, walked.Container(), position);
+    lua_pushvalue(L, 1);
+    if (lua_gettable(L, lua_upvalueindex(1)) != LUA_TNIL || isList) return 2;
   }
-  lua_pushvalue(L, 1);
-  lua_gettable(L, lua_upvalueindex(1));
-  return 2;
 }
 
 int Pairs(lua_State* L) {

@@ -127,6 +127,9 @@ TEST_F(Binding, AViewOfAFieldIsTheField) {
       for key, value in pairs(view) do seen = seen .. key .. "=" .. value .. " " end
     end
     assert(seen == "0=4 1=6 2=7 b=2 ", seen)
+    probe.scores = {a = 1, b = 2}
+    for key, value in pairs(scores) do seen, probe.scores = key .. value, {} end
+    assert(seen == "a1", seen)
     probe = nil
     collectgarbage()
     assert(#numbers == 3)
