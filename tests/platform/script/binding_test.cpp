@@ -133,12 +133,12 @@ TEST_F(Binding, AViewOfAFieldIsTheField) {
     probe = nil
     collectgarbage()
     assert(#numbers == 3)
-    fails("outside a list of 3", function() return numbers[3] end)
+    fails("Probe.numbers: index 3 is outside a list of 3", function() return numbers[3] end)
 
     local holder = Client.SceneObject("a"):AddComponent(Client.Test.Test)
     numbers = holder.numbers
     holder:DestroyImmediate()
-    fails("destroyed", function() return numbers[0] end)
+    fails("Test.numbers: the object that this belongs to has been destroyed", function() return #numbers end)
   )");
 }
 
@@ -166,6 +166,7 @@ TEST_F(Binding, MisuseIsAnErrorThatNamesTheMember) {
       {"probe.numbers = {1, 'a'}", "Probe.numbers: an element: expected an integer"},
       {"probe.place = {}", "expected Vector3, got table"},
       {"probe.typo = 1", "Probe.typo does not exist"},
+      {"probe.changed:Add(1)", "Probe.changed: expected a function, got number"},
       {"Probe.Limit = 1", "Probe.Limit cannot be assigned"},
       {"Probe.Kind(true)", "Probe.Kind: no overload takes (boolean)"},
       {"Probe.Unfinished()", "not implemented"},
