@@ -312,12 +312,13 @@ struct MarshalList {
   static List Read(lua_State* L, int index) {
     const size_t length = SequenceLength(L, index);
     List list{};
+    constexpr bool kResizable = requires { list.clear(); };
+    if (!kResizable && length != list.size()) ThrowExpected(L, index, "a list of " + std::to_string(list.size()));
     for (size_t at = 0; at < length; ++at) {
       PushElement(L, index, at);
-      if constexpr (requires { list.clear(); }) {
+      if constexpr (kResizable) {
         list.push_back(PopPart<Element>(L, index));
       } else {
-        if (length != list.size()) ThrowExpected(L, index, "a list of " + std::to_string(list.size()));
         list[at] = PopPart<Element>(L, index);
       }
     }

@@ -72,6 +72,7 @@ const TypeModule kTypes([](Types& types) {
       .Method<[](Vector2) { return "2D"; }>("Kind")
       .Method<[](Vector3) { return "3D"; }>("Kind")
       .Method<[](int a, int b) { return std::pair(a / b, a % b); }>("Divide")
+      .Method<[](std::array<int, 2> pair) { return pair[0] + pair[1]; }>("Sum")
       .Method<[](IGreeter& greeter) { return greeter.Greet("you"); }>("Ask")
       .Method<[](const Action& action) { action(); }>("Call")
       .Method<[]() -> int { throw NotImplementedError(); }>("Unfinished")
@@ -164,6 +165,7 @@ TEST_F(Binding, MisuseIsAnErrorThatNamesTheMember) {
       {"probe.small = 200", "Probe.small: 200 is not between -128 and 127"},
       {"probe.mood = 1", "1 is not a value of Mood"},
       {"probe.numbers = {1, 'a'}", "Probe.numbers: an element: expected an integer"},
+      {"Probe.Sum({})", "Probe.Sum: bad argument #1: expected a list of 2, got table"},
       {"probe.place = {}", "expected Vector3, got table"},
       {"probe.typo = 1", "Probe.typo does not exist"},
       {"probe.changed:Add(1)", "Probe.changed: expected a function, got number"},
