@@ -65,7 +65,8 @@ struct Marshal<bool> {
 template <std::integral T>
 struct Marshal<T> {
   using Limits = std::numeric_limits<std::conditional_t<sizeof(T) == 8, int64_t, T>>;
-  static bool Is(lua_State* L, int index) { return IsInteger(L, index); }
+  // An overload for a wider type or a float takes what does not fit.
+  static bool Is(lua_State* L, int index) { return IsInteger(L, index, Limits::min(), Limits::max()); }
   static T Read(lua_State* L, int index) { return static_cast<T>(ReadInteger(L, index, Limits::min(), Limits::max())); }
   static void Push(lua_State* L, T value) { PushInteger(L, static_cast<int64_t>(value)); }
 };
@@ -311,12 +312,13 @@ struct MarshalList {
   static List Read(lua_State* L, int index) {
     const size_t length = SequenceLength(L, index);
     List list{};
+    constexpr bool kResizable = requires { list.clear(); };
+    if (!kResizable && length != list.size()) ThrowExpected(L, index, "a list of " + std::to_string(list.size()));
     for (size_t at = 0; at < length; ++at) {
       PushElement(L, index, at);
-      if constexpr (requires { list.clear(); }) {
+      if constexpr (kResizable) {
         list.push_back(PopPart<Element>(L, index));
       } else {
-        if (length != list.size()) ThrowExpected(L, index, "a list of " + std::to_string(list.size()));
         list[at] = PopPart<Element>(L, index);
       }
     }

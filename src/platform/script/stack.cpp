@@ -23,9 +23,11 @@ void ThrowExpected(lua_State* L, int index, std::string_view expected) {
   throw StackError(index, fmt::format("expected {}, got {}", expected, found));
 }
 
-bool IsInteger(lua_State* L, int index) {
+bool IsInteger(lua_State* L, int index, int64_t lowest, int64_t highest) {
   int exact = 0;
-  return lua_type(L, index) == LUA_TNUMBER && (lua_tointegerx(L, index, &exact), exact);
+  if (lua_type(L, index) != LUA_TNUMBER) return false;
+  const int64_t value = lua_tointegerx(L, index, &exact);
+  return exact && value >= lowest && value <= highest;
 }
 
 bool ReadBool(lua_State* L, int index) {

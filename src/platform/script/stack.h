@@ -45,7 +45,8 @@ int Top(lua_State* L);
 void SetTop(lua_State* L, int top);
 [[noreturn]] void ThrowExpected(lua_State* L, int index, std::string_view expected);
 
-bool IsInteger(lua_State* L, int index);
+// An integer, or a float that is one, between the limits.
+bool IsInteger(lua_State* L, int index, int64_t lowest = INT64_MIN, int64_t highest = INT64_MAX);
 bool ReadBool(lua_State* L, int index);
 int64_t ReadInteger(lua_State* L, int index, int64_t lowest, int64_t highest);
 // Where `type` is described, the value must be one of its members.

@@ -26,6 +26,7 @@ struct View {
   std::shared_ptr<void> owned;
   Box* owner = nullptr;  // kept by the view's user value
   const void* ownerAddress = nullptr;
+  const ScriptMember* field = nullptr;  // whose view this is, for errors
 };
 
 View& ReadView(lua_State* L, int index) {
@@ -47,6 +48,13 @@ size_t ReadPosition(lua_State* L, const View& view) {
   return position;
 }
 
+// Errors of a field's view name that field.
+template <ScriptMember::Body body>
+int OfField(lua_State* L) {
+  const View* view = UserdataAt<View>(L, 1);
+  return view && view->field ? RunMember(L, *view->field, body) : RunGuarded(L, body);
+}
+
 template <auto operation>
 int ChangeHandlers(lua_State* L) {
   const View& view = ReadView(L, 1);
@@ -63,9 +71,9 @@ int Index(lua_State* L) {
   } else if (view.kind->pushByKey) {
     view.kind->pushByKey(L, view.Container());
   } else if (const std::string_view name = ReadString(L, 2); name == "Add") {
-    lua_pushcfunction(L, Guarded<ChangeHandlers<&ViewKind::add>>);
+    lua_pushcfunction(L, OfField<ChangeHandlers<&ViewKind::add>>);
   } else if (name == "Remove") {
-    lua_pushcfunction(L, Guarded<ChangeHandlers<&ViewKind::remove>>);
+    lua_pushcfunction(L, OfField<ChangeHandlers<&ViewKind::remove>>);
   } else {
     return 0;
   }
@@ -88,22 +96,21 @@ int Length(lua_State* L) {
   return 1;
 }
 
-// Upvalues: the view, the list to walk (the view itself, or a map's keys) and the position.
+// Upvalues: the view, the list to walk (the view itself, or a map's keys) and the position. A key that the map lost
+// while it was walked is passed over.
 int Next(lua_State* L) {
-  lua_settop(L, 0);
   const View& walked = ReadView(L, lua_upvalueindex(2));
-  const lua_Integer position = lua_tointeger(L, lua_upvalueindex(3));
-  if (static_cast<size_t>(position) >= Size(walked)) return 0;
-  lua_pushinteger(L, position + 1);
-  lua_replace(L, lua_upvalueindex(3));
-  if (lua_rawequal(L, lua_upvalueindex(1), lua_upvalueindex(2))) {
-    lua_pushinteger(L, position);
-  } else {
-    walked.kind->pushAt(L, walked.Container(), position);
+  const bool isList = lua_rawequal(L, lua_upvalueindex(1), lua_upvalueindex(2));
+  for (;;) {
+    lua_settop(L, 0);
+    const lua_Integer position = lua_tointeger(L, lua_upvalueindex(3));
+    if (static_cast<size_t>(position) >= Size(walked)) return 0;
+    lua_pushinteger(L, position + 1);
+    lua_replace(L, lua_upvalueindex(3));
+    isList ? lua_pushinteger(L, position) : walked.kind->pushAt(L, walked.Container(), position);
+    lua_pushvalue(L, 1);
+    if (lua_gettable(L, lua_upvalueindex(1)) != LUA_TNIL || isList) return 2;
   }
-  lua_pushvalue(L, 1);
-  lua_gettable(L, lua_upvalueindex(1));
-  return 2;
 }
 
 int Pairs(lua_State* L) {
@@ -127,8 +134,8 @@ View& PushNewView(lua_State* L, const ViewKind& kind, void* container) {
   luaL_checkstack(L, 4, nullptr);
   View& view = *new (lua_newuserdatauv(L, sizeof(View), 1)) View{.kind = &kind, .container = container};
   if (luaL_newmetatable(L, "view")) {
-    const luaL_Reg functions[] = {{"__index", Guarded<Index>}, {"__newindex", Guarded<Assign>},
-                                  {"__len", Guarded<Length>},  {"__pairs", Guarded<Pairs>},
+    const luaL_Reg functions[] = {{"__index", OfField<Index>}, {"__newindex", OfField<Assign>},
+                                  {"__len", OfField<Length>},  {"__pairs", OfField<Pairs>},
                                   {"__gc", Finalize},          {}};
     luaL_setfuncs(L, functions, 0);
     SealMetatable(L, "view");
@@ -145,7 +152,10 @@ void PushView(lua_State* L, const ViewKind& kind, std::shared_ptr<void> containe
 }
 
 void PushFieldView(lua_State* L, const ViewKind& kind, void* container, int owner) {
+  // A property's body runs with its member on top.
+  const auto* field = static_cast<const ScriptMember*>(lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr);
   View& view = PushNewView(L, kind, container);
+  view.field = field;
   if (owner == 0) return;
   view.owner = BoxAt(L, owner);
   view.ownerAddress = view.owner->instance.address;

@@ -72,6 +72,7 @@ const TypeModule kTypes([](Types& types) {
       .Method<[](Vector2) { return "2D"; }>("Kind")
       .Method<[](Vector3) { return "3D"; }>("Kind")
       .Method<[](int a, int b) { return std::pair(a / b, a % b); }>("Divide")
+      .Method<[](std::array<int, 2> pair) { return pair[0] + pair[1]; }>("Sum")
       .Method<[](IGreeter& greeter) { return greeter.Greet("you"); }>("Ask")
       .Method<[](const Action& action) { action(); }>("Call")
       .Method<[]() -> int { throw NotImplementedError(); }>("Unfinished")
@@ -110,10 +111,10 @@ TEST_F(Binding, ReadsAndWritesMembers) {
 }
 
 TEST_F(Binding, ChoosesOverloadsByCountAndType) {
-  const std::pair<const char*, const char*> cases[] = {{"1", "integer"},          {"1.5", "number"},
-                                                       {"'a'", "text"},           {"'a', true", "TEXT"},
-                                                       {"{x = 1, y = 1}", "2D"},  {"{x = 1, y = 1, z = 1}", "3D"},
-                                                       {"Client.Vector3()", "3D"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"1", "integer"},          {"1.5", "number"},     {"2^31", "number"},       {"3000000000", "number"},
+      {"'a'", "text"},           {"'a', true", "TEXT"}, {"{x = 1, y = 1}", "2D"}, {"{x = 1, y = 1, z = 1}", "3D"},
+      {"Client.Vector3()", "3D"}};
   for (const auto& [arguments, kind] : cases) EXPECT_EQ(LuaText(fmt::format("return Probe.Kind({})", arguments)), kind);
 }
 
@@ -127,15 +128,18 @@ TEST_F(Binding, AViewOfAFieldIsTheField) {
       for key, value in pairs(view) do seen = seen .. key .. "=" .. value .. " " end
     end
     assert(seen == "0=4 1=6 2=7 b=2 ", seen)
+    probe.scores = {a = 1, b = 2}
+    for key, value in pairs(scores) do seen, probe.scores = key .. value, {} end
+    assert(seen == "a1", seen)
     probe = nil
     collectgarbage()
     assert(#numbers == 3)
-    fails("outside a list of 3", function() return numbers[3] end)
+    fails("Probe.numbers: index 3 is outside a list of 3", function() return numbers[3] end)
 
     local holder = Client.SceneObject("a"):AddComponent(Client.Test.Test)
     numbers = holder.numbers
     holder:DestroyImmediate()
-    fails("destroyed", function() return numbers[0] end)
+    fails("Test.numbers: the object that this belongs to has been destroyed", function() return #numbers end)
   )");
 }
 
@@ -161,8 +165,10 @@ TEST_F(Binding, MisuseIsAnErrorThatNamesTheMember) {
       {"probe.small = 200", "Probe.small: 200 is not between -128 and 127"},
       {"probe.mood = 1", "1 is not a value of Mood"},
       {"probe.numbers = {1, 'a'}", "Probe.numbers: an element: expected an integer"},
+      {"Probe.Sum({})", "Probe.Sum: bad argument #1: expected a list of 2, got table"},
       {"probe.place = {}", "expected Vector3, got table"},
       {"probe.typo = 1", "Probe.typo does not exist"},
+      {"probe.changed:Add(1)", "Probe.changed: expected a function, got number"},
       {"Probe.Limit = 1", "Probe.Limit cannot be assigned"},
       {"Probe.Kind(true)", "Probe.Kind: no overload takes (boolean)"},
       {"Probe.Unfinished()", "not implemented"},
