@@ -261,7 +261,7 @@ bool RecycleView::Scrolled() {
 // Short content lies against its pivot's side. Where the list ends on the other, that would leave a gap at its end.
 bool RecycleView::IsUnderfilled() const {
   const Side held = reverseDirection ? Side::End : Side::Start, open = reverseDirection ? Side::Start : Side::End;
-  return _end > _start && HasMore(held) && !HasMore(open) && SpanOf(*content).Length() < ViewSpan().Length() - kSlack;
+  return _end > _start && HasMore(held) && !HasMore(open) && ItemsSpan().Length() < ViewSpan().Length() - kSlack;
 }
 
 bool RecycleView::Postpones(Action change) {
