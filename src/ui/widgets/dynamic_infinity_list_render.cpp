@@ -125,6 +125,8 @@ void DynamicInfinityListRender::SetDataCount(int count) {
   for (const Ref<DynamicInfinityItem>& item : _items) {
     if (item) item->Index = DynamicInfinityItem::kFree;
   }
+  // A render that a handler's call has cut into binds nothing more from the old cells.
+  ++_renderCount;
 }
 
 void DynamicInfinityListRender::UpdateRender() {

@@ -77,9 +77,20 @@ RecycleView::Span RecycleView::SpanOf(const Transform& item) const {
   return SpanOf(item.GetComponent<RectTransform>()->BoundsIn(ViewRect()));
 }
 
+RecycleView::Span RecycleView::ItemsSpan() const {
+  Span items = SpanOf(*content);
+  if (HasMore(Side::Start)) items.start += GetLines().padding.start;
+  if (HasMore(Side::End)) items.end -= GetLines().padding.end;
+  return items;
+}
+
 const RecycleView::Lines& RecycleView::GetLines() const {
   if (_lines) return *_lines;
   Lines lines{content->GetComponent<GridLayoutGroup>()};
+  if (const Ref<LayoutGroup> group = content->GetComponent<LayoutGroup>()) {
+    const Vector4& padding = group->padding;
+    lines.padding = _axis == 1 ? Span{padding[3], padding[1]} : Span{padding[0], padding[2]};
+  }
   if (const Ref<LineLayoutGroup> group = content->GetComponent<LineLayoutGroup>()) lines.spacing = group->spacing;
   if (lines.grid) {
     if (lines.grid->constraint == GridLayoutGroup::Constraint::Flexible)
@@ -235,7 +246,7 @@ bool RecycleView::Scrolled() {
   Layout::RebuildQueued();
   const std::pair before(_start, _end);
   SkipToView();
-  const Span view = ViewSpan(), items = SpanOf(*content);
+  const Span view = ViewSpan(), items = ItemsSpan();
   // How far the items reach beyond the view. Enough of them always stay to fill it.
   float beyond[] = {view.start - items.start, items.end - view.end};
   for (const Side side : {Side::End, Side::Start}) {
@@ -250,7 +261,7 @@ bool RecycleView::Scrolled() {
 // Short content lies against its pivot's side. Where the list ends on the other, that would leave a gap at its end.
 bool RecycleView::IsUnderfilled() const {
   const Side held = reverseDirection ? Side::End : Side::Start, open = reverseDirection ? Side::Start : Side::End;
-  return _end > _start && HasMore(held) && !HasMore(open) && SpanOf(*content).Length() < ViewSpan().Length() - kSlack;
+  return _end > _start && HasMore(held) && !HasMore(open) && ItemsSpan().Length() < ViewSpan().Length() - kSlack;
 }
 
 bool RecycleView::Postpones(Action change) {
@@ -285,7 +296,15 @@ void RecycleView::Refill(int offset, bool fromEnd) {
     farEnd = !farEnd;
     fill(side == Side::Start ? Side::End : Side::Start);
   }
-  const float hidden = farEnd ? std::max(0.f, filled - spacing - view) : 0;
+  // Padding shows only at an end of the list.
+  const Side nearSide = reverseDirection ? Side::End : Side::Start,
+             farSide = reverseDirection ? Side::Start : Side::End;
+  const Span& padding = GetLines().padding;
+  const float nearPadding = nearSide == Side::Start ? padding.start : padding.end;
+  const float farPadding = farSide == Side::Start ? padding.start : padding.end;
+  const float nearHidden = HasMore(nearSide) ? nearPadding : 0;
+  const float farShown = HasMore(farSide) ? 0 : farPadding;
+  const float hidden = farEnd ? std::max(nearHidden, filled - spacing - view + nearPadding + farShown) : nearHidden;
   Vector2 position = content->AnchoredPosition();
   position[_axis] = GetVector(reverseDirection ? -hidden : hidden)[_axis];
   Shift(position - content->AnchoredPosition());
@@ -310,8 +329,8 @@ void RecycleView::RefreshCells() {
   if (count == 0 || !prefabSource) return;
   // A new count leaves no gap: the view takes in the items that have come, or shows the list's new end.
   Layout::RebuildNow(*content);
-  if (SpanOf(*content).Length() + GetLines().spacing >= ViewSpan().Length()) return;
-  if (kept < count && _start > 0) return ShowEnd();
+  const bool fills = ItemsSpan().Length() + GetLines().spacing >= ViewSpan().Length();
+  if (!fills && kept < count && _start > 0) return ShowEnd();
   ContentMoved();
 }
 
@@ -326,7 +345,7 @@ void RecycleView::ShowEnd() {
   for (float size; filled < wanted && (size = AddLine(Side::Start)) > 0;) filled += size;
   Layout::RebuildNow(*content);
   // A list shorter than the view lies against the content's pivot, as after a refill.
-  const Span items = SpanOf(*content), view = ViewSpan();
+  const Span items = ItemsSpan(), view = ViewSpan();
   const bool byEnd = reverseDirection || filled >= wanted;
   Shift(GetVector(byEnd ? items.end - view.end : items.start - view.start));
 }
@@ -354,7 +373,7 @@ void RecycleView::SrollToCell(int index, float speed) {
 // How far there is left to scroll toward the end: exact where the item exists, else a guess. None when the item cannot
 // be reached.
 std::optional<float> RecycleView::DistanceTo(int index) const {
-  const Span view = ViewSpan(), items = SpanOf(*content);
+  const Span view = ViewSpan(), items = ItemsSpan();
   if (index < _start || index >= _end) {
     if (!HasMore(index < _start ? Side::Start : Side::End)) return std::nullopt;
     const float line = std::max(1.f, items.Length() / std::max(1, LineCount(content->ChildCount())));

@@ -64,6 +64,7 @@ class RecycleView : public ScrollView, public ILayoutElement {
     Ref<GridLayoutGroup> grid;
     float spacing = 0;
     int perLine = 1;
+    Span padding{0, 0};  // before the first item and after the last
   };
 
   void Created() override;
@@ -79,6 +80,8 @@ class RecycleView : public ScrollView, public ILayoutElement {
   Span SpanOf(const Rect& rect) const;
   Span SpanOf(const Transform& item) const;
   Span ViewSpan() const { return SpanOf(ViewRect().GetRect()); }
+  // Of the content, less its padding on a side where the list goes on.
+  Span ItemsSpan() const;
   const Lines& GetLines() const;
   int LineCount(int64_t items) const;
   float GetSize(Transform& item) const;

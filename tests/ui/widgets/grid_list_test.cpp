@@ -71,13 +71,15 @@ TEST_F(GridList, BindsWhatComesIntoViewAndNothingTwice) {
 }
 
 TEST_F(GridList, AHandlerMayChangeTheListAndRenderAgain) {
+  // A new count alone frees every item, and the entries that were left to bind wait for the next render.
   const std::pair<const char*, std::multiset<int>> cases[] = {
-      {"list:SetDataCount(2)", {0, 1}}, {"list:LocateRenderItemAtTarget(11, 0)", {10, 11, 12, 13, 14}}};
+      {"list:SetDataCount(2) list:UpdateRender()", {0, 1}},
+      {"list:LocateRenderItemAtTarget(11, 0) list:UpdateRender()", {10, 11, 12, 13, 14}},
+      {"list:SetDataCount(30)", {-1, -1}}};
   for (const auto& [change, shown] : cases) {
     SCOPED_TRACE(change);
     Make(true, 1);
-    Lua(fmt::format("list:InitRendererList(nil, function(index) if index == 2 then {} list:UpdateRender() end end)",
-                    change));
+    Lua(fmt::format("list:InitRendererList(nil, function(index) if index == 2 then {} end end)", change));
     Fill(20);
     EXPECT_EQ(Shown(), shown);
   }

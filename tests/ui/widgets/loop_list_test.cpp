@@ -22,7 +22,19 @@ struct Meddler : LoopItem {
   static inline Callback<void(LoopItem&)> switchedOn;
 };
 
+// Its length along the list follows its index.
+struct Sized : LoopItem {
+  void UpdateItem(int index) override {
+    LayoutElement& element = *GetComponent<LayoutElement>();
+    (axis == 1 ? element.preferredHeight : element.preferredWidth) = LengthOf(index);
+  }
+  static float LengthOf(int index) { return 40 + index * 53 % 120; }
+
+  static inline int axis = 1;
+};
+
 const TypeModule kTypes([](Types& types) {
+  types.Add<Sized, LoopItem>("Sized");
   types.Add<Meddler, LoopItem>("Meddler").Property<&Meddler::switchedOn>("switchedOn");
   types.Add<Talker, LoopItem>("Talker")
       .Message<&Talker::Content>("ScrollCellContent")
@@ -43,12 +55,14 @@ class LoopList : public CanvasTest {
     const int side = shape.vertical != shape.reversed;
     const std::string corner = shape.vertical ? fmt::format("[0, {}]", side) : fmt::format("[{}, 0]", side);
     const char* direction = shape.vertical ? "Vertical" : "Horizontal";
+    // Left, bottom, right, top.
+    const char* padding = padded ? "[20, 5, 40, 30]" : "[0, 0, 0, 0]";
     const std::string group =
         shape.perLine == 1
-            ? fmt::format(R"("{}LayoutGroup": {{"spacing": 10}})", direction)
+            ? fmt::format(R"("{}LayoutGroup": {{"spacing": 10, "padding": {}}})", direction, padding)
             : fmt::format(
-                  R"("GridLayoutGroup": {{"cellSize": [90, 90], "spacing": [10, 10], "constraint": {}, "constraintCount": {}}})",
-                  2 - shape.vertical, shape.perLine);
+                  R"("GridLayoutGroup": {{"cellSize": [90, 90], "spacing": [10, 10], "constraint": {}, "constraintCount": {}, "padding": {}}})",
+                  2 - shape.vertical, shape.perLine, padding);
     Add("View", {0, 0, 500, 500},
         fmt::format(R"("Image": {{}}, "UIScrollView": {{"scrollRect": "."}}, "Recycle{}View": {{"content": "Content",
             "prefabSource": {{"prefab": "Item"}}, "vertical": {}, "horizontal": {}, "reverseDirection": {}, "scrollSensitivity": 100}})",
@@ -69,10 +83,12 @@ class LoopList : public CanvasTest {
     Frames();
   }
   // How far an item that exists starts after the start of the view.
-  float PlaceOf(int index) const {
+  float PlaceOf(int index) const { return SpanOf(index).first; }
+  // And where it ends.
+  std::pair<float, float> SpanOf(int index) const {
     const Rect rect =
         RectTransform::Of(&view->content->GetChild(index - view->ItemTypeStart()))->BoundsIn(view->GetTransform());
-    return shape.vertical ? 250 - rect.Max().y : rect.x + 250;
+    return shape.vertical ? std::pair(250 - rect.Max().y, 250 - rect.y) : std::pair(rect.x + 250, rect.Max().x + 250);
   }
   // The same for the list's first item, whether that exists or not.
   float Origin() const { return PlaceOf(view->ItemTypeStart()) - view->ItemTypeStart() / shape.perLine * 100; }
@@ -80,6 +96,7 @@ class LoopList : public CanvasTest {
   static constexpr Shape kShapes[] = {{true, false, 1}, {true, true, 1}, {false, false, 1}, {false, true, 1},
                                       {true, false, 3}, {true, true, 3}, {false, false, 3}, {false, true, 3}};
   Shape shape;
+  bool padded = false;
   Ref<RecycleView> view;
 };
 
@@ -268,16 +285,35 @@ TEST_F(LoopList, OnlyTheEndsOfTheListAreEdges) {
 TEST_F(LoopList, CoversTheViewWithTheRightItemsThroughARandomRun) {
   std::mt19937 random(1);
   const auto point = [&] { return Vector2(random() % 500, random() % 500); };
-  for (const Shape& each : kShapes) {
+  // Padding shows only at the ends of the list. Padded lines of one item take the length that it asks for.
+  for (size_t run = 0; run < 2 * std::size(kShapes); ++run) {
+    const Shape& each = kShapes[run % std::size(kShapes)];
+    padded = run >= std::size(kShapes);
     Make(each);
-    Fill(60);
+    const bool sized = padded && shape.perLine == 1;
+    const float padStart = padded ? shape.vertical ? 30 : 20 : 0, padEnd = padded ? shape.vertical ? 5 : 40 : 0;
+    Sized::axis = shape.vertical;
+    const auto setCount = [&](int count) {
+      Get<UIScrollView>("View").UpdateScrollView(count, sized ? TypeInfo::Of<Sized>() : TypeInfo::Of<LoopItem>());
+    };
+    // Of the whole list, as laid out.
+    const auto length = [&] {
+      float total = padStart + padEnd - 10;
+      for (int line = 0; line * shape.perLine < view->totalCount; ++line)
+        total += (sized ? Sized::LengthOf(line) : 90) + 10;
+      return total;
+    };
+    setCount(60);
+    view->RefillCells(0);
+    Frames();
     for (int step = 0; step < 120; ++step) {
       const int deed = random() % 11;
-      SCOPED_TRACE(fmt::format("{} {} {}, step {}, deed {}", each.vertical, each.reversed, each.perLine, step, deed));
+      SCOPED_TRACE(
+          fmt::format("{} {} {} {}, step {}, deed {}", each.vertical, each.reversed, each.perLine, padded, step, deed));
       if (deed == 0) {
         view->movementType = static_cast<ScrollView::MovementType>(1 + random() % 2);
         const int lines = 1 + random() % 40, offset = random() % lines * shape.perLine;
-        Get<UIScrollView>("View").UpdateScrollView(lines * shape.perLine);
+        setCount(lines * shape.perLine);
         random() % 2 ? view->RefillCellsFromEnd(offset) : view->RefillCells(offset);
       } else if (deed == 10) {
         view->SrollToCell(random() % view->totalCount, 1000 + random() % 20000);
@@ -299,12 +335,17 @@ TEST_F(LoopList, CoversTheViewWithTheRightItemsThroughARandomRun) {
       ASSERT_TRUE(start >= 0 && start < end && end <= view->totalCount);
       for (int index = start; index < end; ++index) {
         ASSERT_EQ(view->content->GetChild(index - start).GetComponent<LoopItem>()->ItemIndex, index);
-        ASSERT_NEAR(PlaceOf(index), Origin() + index / shape.perLine * 100, 0.1);
+        if (!sized) {
+          ASSERT_NEAR(PlaceOf(index), Origin() + index / shape.perLine * 100, 0.1);
+        } else if (index > start) {
+          ASSERT_NEAR(PlaceOf(index), SpanOf(index - 1).second + 10, 0.1);
+        }
       }
-      // Where items go on, only a spacing may show. At an end, nothing once it has sprung back.
-      const float atEnd = rests && view->totalCount > 5 * shape.perLine ? 0.1 : INFINITY;
-      ASSERT_LT(PlaceOf(start), start == 0 ? atEnd : 10.1);
-      ASSERT_LT(410 - PlaceOf(end - 1), end == view->totalCount ? atEnd : 10.1);
+      // Where items go on, only a spacing may show. At an end, its padding, and nothing more once it has sprung back.
+      const float atEnd = rests && length() > 500 ? 0.1 : INFINITY;
+      ASSERT_LT(PlaceOf(start) - (start == 0 ? padStart : 0), start == 0 ? atEnd : 10.1);
+      ASSERT_LT(500 - SpanOf(end - 1).second - (end == view->totalCount ? padEnd : 0),
+                end == view->totalCount ? atEnd : 10.1);
       // Every item is in the content or, switched off, in the pool.
       const std::vector<Ref<SceneObject>> roots = SceneObject::Roots();
       ASSERT_TRUE(std::ranges::none_of(
