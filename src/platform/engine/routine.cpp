@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/base/threads.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/clock.h"
@@ -183,8 +184,14 @@ Routine Await(Value yielded) {
   }
 }
 
-// Ends quietly with its VM.
+// Ends quietly with its VM. Stopped part-way, it closes the script's to-be-closed variables, as an end would.
 Routine RunScripted(ScriptCoroutine coroutine) {
+  const struct Closing {
+    const ScriptCoroutine& coroutine;
+    ~Closing() {
+      if (coroutine.IsAlive()) LogErrors([&] { coroutine.Close(); });
+    }
+  } closing{coroutine};
   for (Value yielded; coroutine.IsAlive() && coroutine.Resume(yielded);) co_await Await(std::move(yielded));
 }
 

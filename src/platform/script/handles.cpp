@@ -170,4 +170,17 @@ bool ScriptCoroutine::Resume(Value& yielded) const {
   return suspended;
 }
 
+void ScriptCoroutine::Close() const {
+  With([&](lua_State* L) {
+    lua_State* thread = lua_tothread(L, 1);
+    const int status = lua_status(thread);
+    if (status == LUA_OK) return;
+    // A failure has been reported already, and leaves its error as the result.
+    if (lua_resetthread(thread) != LUA_OK && status == LUA_YIELD) {
+      lua_xmove(thread, L, 1);
+      script::ThrowErrorOnTop(L);
+    }
+  });
+}
+
 }  // namespace quorlen

@@ -110,6 +110,9 @@ class ScriptCoroutine : public ScriptHandle {
   static ScriptCoroutine From(const ScriptHandle& body);
   // Runs it to its next yield and gives the first value of that. False when it has ended instead.
   bool Resume(Value& yielded) const;
+  // Closes the to-be-closed variables of one that has yielded or failed, and will not run on. Raises what a closing
+  // raises. One that is running, has not started or has ended is left alone.
+  void Close() const;
 };
 
 }  // namespace quorlen

@@ -135,6 +135,27 @@ TEST_F(Routines, OneThatEndsItselfUnwinds) {
   }
 }
 
+TEST_F(Routines, AScriptOneStoppedPartWayClosesItsLocals) {
+  const char* ways[] = {"routine:Stop()", "holder.gameObject:SetActive(false)", "holder.gameObject:DestroyImmediate()"};
+  for (const char* end : ways) {
+    SCOPED_TRACE(end);
+    Make("holder");
+    Lua(fmt::format(R"(
+      closed = 0
+      holder = Client.SceneObject.Find("holder"):GetComponent(Client.Behaviour)
+      routine = holder:StartRoutine(function()
+        local _<close> = setmetatable({{}}, {{__close = function() closed = closed + 1 end}})
+        coroutine.yield()
+        coroutine.yield()
+      end)
+    )"));
+    Frames();
+    Lua(end);
+    Frames(3);
+    Lua("assert(closed == 1, closed) if Client.IsAlive(holder) then holder.gameObject:DestroyImmediate() end");
+  }
+}
+
 TEST_F(Routines, ScriptsCannotNestThemWithoutEnd) {
   Lua("local function deeper() coroutine.yield(deeper) end Client.CoroutineHelper.StartCoroutine(deeper)");
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("nested too deeply")));
