@@ -20,7 +20,9 @@ namespace {
 class Desktop : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(_server.WaitForText("\n"));
+    // The server tells its number on its output once it listens; a server that starts beside another may first
+    // complain on its errors about a number that the other has taken.
+    ASSERT_TRUE(Until([&] { return _server.Output().ends_with('\n'); })) << _server.Errors();
     _display = "DISPLAY=:" + std::string(Trim(_server.Output()));
   }
 
