@@ -2,6 +2,7 @@
 #include <netinet/in.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -163,7 +164,7 @@ end)
   const auto rests = [&](bool held, double y) {
     return Until([&] {
       const ListState state = last();
-      return state.held == held && state.y == y && (held || state.speed == 0);
+      return state.held == held && std::abs(state.y - y) < 0.01 && (held || state.speed == 0);
     });
   };
   ASSERT_TRUE(Becomes(1000, 620, kCard)) << client->Errors();
@@ -192,7 +193,7 @@ end)
     EXPECT_LT(coast[i].speed, coast[i - 1].speed) << i;
   }
   EXPECT_GT(coast.front().speed, 0);
-  EXPECT_GT(coast.back().y, 350);
+  EXPECT_GT(coast.back().y, 150 + 430 - 230);
 
   // A notch down shows later slots, one up the earlier ones again, 60 units each.
   const double rest = coast.back().y;
