@@ -27,6 +27,12 @@ void ApplyListeners() {
   if (context) alListenerf(AL_GAIN, listeners > 0 ? 1 : 0);
 }
 
+// A second device would take over the mix, and the voices and buffers of the first would be lost with it.
+bool IsOpenAlready() {
+  if (context) Log::Warning("the sound device is already open");
+  return context != nullptr;
+}
+
 bool Start(ALCdevice* opened, const ALCint* attributes) {
   device = opened;
   context = device ? alcCreateContext(device, attributes) : nullptr;
@@ -50,10 +56,12 @@ ALCdevice* OpenCardQuietly() {
 }  // namespace
 
 void AudioDevice::Open() {
+  if (IsOpenAlready()) return;
   if (!Start(OpenCardQuietly(), nullptr)) Log::Info("There is no sound card: nothing will be heard");
 }
 
 void AudioDevice::OpenLoopback() {
+  if (IsOpenAlready()) return;
   constexpr ALCint kFormat[] = {
       ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, kLoopbackRate, 0};
   if (!Start(alcLoopbackOpenDeviceSOFT(nullptr), kFormat)) throw IoError("the loopback device cannot be opened");

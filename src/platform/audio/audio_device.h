@@ -12,6 +12,7 @@ class AudioDevice {
   static constexpr int kVoices = 64;
 
   // Call one of the two, once, after `Engine::Start`; it closes with the engine. Without a sound card it stays closed.
+  // While it is open, a second call warns and keeps it.
   static void Open();
   // Mixes into memory, and only in `Render`.
   static void OpenLoopback();
