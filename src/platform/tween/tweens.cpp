@@ -17,6 +17,7 @@ class Tweener final : public Tween {
  private:
   void Apply(float progress) override { _target ? _apply(progress) : Kill(); }
   bool Affects(const Object& target) const override { return _target.Get() == &target; }
+  bool Orphaned() const override { return !_target; }
 
   Ref<Object> _target;
   Callback<void(float)> _apply;
@@ -50,7 +51,13 @@ void Tweens::Step() {
   // Those that a callback starts wait for the next frame.
   for (size_t i = 0, count = running.size(); i < count; ++i) {
     Tween& tween = *running[i];
-    if (!tween.IsDone() && !tween._paused && !tween._inSequence) tween.Seek(tween._elapsed + Time::Delta());
+    if (tween.IsDone() || tween._inSequence) continue;
+    // A paused one goes with its target too, so that nothing waits for it in vain.
+    if (!tween._paused) {
+      tween.Seek(tween._elapsed + Time::Delta());
+    } else if (tween.Orphaned()) {
+      tween.Kill();
+    }
   }
   std::erase_if(running, [](const auto& tween) { return tween->IsDone() || tween->_inSequence; });
 }

@@ -53,12 +53,19 @@ TEST_F(Tweening, RotatesTheShortestWay) {
 }
 
 TEST_F(Tweening, AKillOrTheTargetsEndReleasesWaitersWithoutCompleting) {
-  for (const Action& end :
-       {Action([&] { Tweens::Kill(*_transform); }), Action([&] { _transform->Owner().Destroy(); })}) {
-    Tween& step = Tweens::Move(*_transform, {10, 0, 0}, 1);
-    const auto waiter = Tweens::NewSequence().Append(step).OnComplete([] { FAIL(); }).Completion();
+  using End = Callback<void(Transform&, Tween&)>;
+  const auto destroy = [](Transform& transform, Tween&) { transform.Owner().Destroy(); };
+  for (const End& end : {End([](Transform&transform, Tween&) { Tweens::Kill(transform); }), End(destroy),
+                         End([&](Transform&transform, Tween&sequence) {
+                           sequence.Pause();
+                           destroy(transform, sequence);
+                         })}) {
+    Transform& transform = SceneObject::Create("b")->GetTransform();
+    Tween& step = Tweens::Move(transform, {10, 0, 0}, 1);
+    Tween& sequence = Tweens::NewSequence().Append(step).OnComplete([] { FAIL(); });
+    const auto waiter = sequence.Completion();
     Advance(0.5);
-    end();
+    end(transform, sequence);
     Frames(2);
     EXPECT_TRUE(waiter->IsDone());
   }
