@@ -32,10 +32,18 @@ T& Run(std::shared_ptr<T> tween) {
   return *tween;
 }
 
+// Each rotation has two sets of angles, (x, y, z) and (180 - x, y + 180, z + 180), and the one read back from a
+// rotation may be either. It turns from the set that lies nearer the end, so that it never swings round needlessly.
 Vector3 MixAngles(const Vector3& from, const Vector3& to, float t) {
-  Vector3 turn = to - from;
-  for (int i = 0; i < 3; ++i) turn[i] = std::remainder(turn[i], 360.f);
-  return from + turn * t;
+  const auto turnFrom = [&](const Vector3& start) {
+    Vector3 turn = to - start;
+    for (int i = 0; i < 3; ++i) turn[i] = std::remainder(turn[i], 360.f);
+    return turn;
+  };
+  const auto size = [](const Vector3& turn) { return std::abs(turn.x) + std::abs(turn.y) + std::abs(turn.z); };
+  const Vector3 other(180 - from.x, from.y + 180, from.z + 180);
+  const Vector3 turn = turnFrom(from), otherTurn = turnFrom(other);
+  return size(otherTurn) < size(turn) ? other + otherTurn * t : from + turn * t;
 }
 
 Quaternion MixRotations(const Quaternion& from, const Quaternion& to, float t) { return Slerp(from, to, t); }

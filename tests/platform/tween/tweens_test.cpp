@@ -46,10 +46,19 @@ TEST_F(Tweening, FollowsItsEaseOrCurveInGameTime) {
 }
 
 TEST_F(Tweening, RotatesTheShortestWay) {
-  _transform->SetEulerAngles({0, 350, 0});
-  Tweens::Rotate(*_transform, Vector3(0, 30, 0), 1).SetEase(Ease::Linear);
-  Advance(0.5);
-  EXPECT_NEAR(_transform->EulerAngles().y, 10, 1e-2);
+  // From, to, and where it is halfway. A start past 90 degrees about x reads back as other angles of one rotation.
+  const Vector3 cases[][3] = {{{0, 350, 0}, {0, 30, 0}, {0, 10, 0}},
+                              {{180, 0, 0}, {180, 0, 0}, {180, 0, 0}},
+                              {{170, 0, 0}, {190, 0, 0}, {180, 0, 0}},
+                              {{0, 0, 100}, {0, 0, -100}, {0, 0, 180}}};
+  for (const auto& [from, to, halfway] : cases) {
+    SCOPED_TRACE(testing::Message() << from.x << " " << from.y << " " << from.z);
+    Tweens::Kill(*_transform);
+    _transform->SetEulerAngles(from);
+    Tweens::Rotate(*_transform, to, 1).SetEase(Ease::Linear);
+    Advance(0.5);
+    EXPECT_NEAR(std::abs(glm::dot(_transform->Rotation(), Quaternion(glm::radians(halfway)))), 1, 1e-6);
+  }
 }
 
 TEST_F(Tweening, AKillOrTheTargetsEndReleasesWaitersWithoutCompleting) {
