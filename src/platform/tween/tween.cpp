@@ -118,6 +118,10 @@ bool Sequence::Affects(const Object& target) const {
   return std::ranges::any_of(_steps, [&](const Step& step) { return step.tween->Affects(target); });
 }
 
+bool Sequence::Orphaned() const {
+  return std::ranges::any_of(_steps, [](const Step& step) { return !step.tween->IsDone() && step.tween->Orphaned(); });
+}
+
 void Sequence::Ended() {
   for (const Step& step : std::exchange(_steps, {})) step.tween->Kill();
 }

@@ -36,6 +36,8 @@ class Tween : public Operation, public std::enable_shared_from_this<Tween> {
   // `progress` is eased, so it may leave the range from 0 to 1.
   virtual void Apply(float progress) = 0;
   virtual bool Affects(const Object& target) const = 0;
+  // Whether a target that it has yet to change has been destroyed.
+  virtual bool Orphaned() const = 0;
   virtual void Ended() {}
   // Moves to that time since its start.
   void Seek(double time);
@@ -76,6 +78,7 @@ class Sequence final : public Tween {
   void RequireOpen() const;
   void Apply(float progress) override;
   bool Affects(const Object& target) const override;
+  bool Orphaned() const override;
   void Ended() override;
 
   std::vector<Step> _steps;

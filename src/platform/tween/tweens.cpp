@@ -17,6 +17,7 @@ class Tweener final : public Tween {
  private:
   void Apply(float progress) override { _target ? _apply(progress) : Kill(); }
   bool Affects(const Object& target) const override { return _target.Get() == &target; }
+  bool Orphaned() const override { return !_target; }
 
   Ref<Object> _target;
   Callback<void(float)> _apply;
@@ -31,10 +32,18 @@ T& Run(std::shared_ptr<T> tween) {
   return *tween;
 }
 
+// Each rotation has two sets of angles, (x, y, z) and (180 - x, y + 180, z + 180), and the one read back from a
+// rotation may be either. It turns from the set that lies nearer the end, so that it never swings round needlessly.
 Vector3 MixAngles(const Vector3& from, const Vector3& to, float t) {
-  Vector3 turn = to - from;
-  for (int i = 0; i < 3; ++i) turn[i] = std::remainder(turn[i], 360.f);
-  return from + turn * t;
+  const auto turnFrom = [&](const Vector3& start) {
+    Vector3 turn = to - start;
+    for (int i = 0; i < 3; ++i) turn[i] = std::remainder(turn[i], 360.f);
+    return turn;
+  };
+  const auto size = [](const Vector3& turn) { return std::abs(turn.x) + std::abs(turn.y) + std::abs(turn.z); };
+  const Vector3 other(180 - from.x, from.y + 180, from.z + 180);
+  const Vector3 turn = turnFrom(from), otherTurn = turnFrom(other);
+  return size(otherTurn) < size(turn) ? other + otherTurn * t : from + turn * t;
 }
 
 Quaternion MixRotations(const Quaternion& from, const Quaternion& to, float t) { return Slerp(from, to, t); }
@@ -50,7 +59,13 @@ void Tweens::Step() {
   // Those that a callback starts wait for the next frame.
   for (size_t i = 0, count = running.size(); i < count; ++i) {
     Tween& tween = *running[i];
-    if (!tween.IsDone() && !tween._paused && !tween._inSequence) tween.Seek(tween._elapsed + Time::Delta());
+    if (tween.IsDone() || tween._inSequence) continue;
+    // A paused one goes with its target too, so that nothing waits for it in vain.
+    if (!tween._paused) {
+      tween.Seek(tween._elapsed + Time::Delta());
+    } else if (tween.Orphaned()) {
+      tween.Kill();
+    }
   }
   std::erase_if(running, [](const auto& tween) { return tween->IsDone() || tween->_inSequence; });
 }

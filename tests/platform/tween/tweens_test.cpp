@@ -46,19 +46,35 @@ TEST_F(Tweening, FollowsItsEaseOrCurveInGameTime) {
 }
 
 TEST_F(Tweening, RotatesTheShortestWay) {
-  _transform->SetEulerAngles({0, 350, 0});
-  Tweens::Rotate(*_transform, Vector3(0, 30, 0), 1).SetEase(Ease::Linear);
-  Advance(0.5);
-  EXPECT_NEAR(_transform->EulerAngles().y, 10, 1e-2);
+  // From, to, and where it is halfway. A start past 90 degrees about x reads back as other angles of one rotation.
+  const Vector3 cases[][3] = {{{0, 350, 0}, {0, 30, 0}, {0, 10, 0}},
+                              {{180, 0, 0}, {180, 0, 0}, {180, 0, 0}},
+                              {{170, 0, 0}, {190, 0, 0}, {180, 0, 0}},
+                              {{0, 0, 100}, {0, 0, -100}, {0, 0, 180}}};
+  for (const auto& [from, to, halfway] : cases) {
+    SCOPED_TRACE(testing::Message() << from.x << " " << from.y << " " << from.z);
+    Tweens::Kill(*_transform);
+    _transform->SetEulerAngles(from);
+    Tweens::Rotate(*_transform, to, 1).SetEase(Ease::Linear);
+    Advance(0.5);
+    EXPECT_NEAR(std::abs(glm::dot(_transform->Rotation(), Quaternion(glm::radians(halfway)))), 1, 1e-6);
+  }
 }
 
 TEST_F(Tweening, AKillOrTheTargetsEndReleasesWaitersWithoutCompleting) {
-  for (const Action& end :
-       {Action([&] { Tweens::Kill(*_transform); }), Action([&] { _transform->Owner().Destroy(); })}) {
-    Tween& step = Tweens::Move(*_transform, {10, 0, 0}, 1);
-    const auto waiter = Tweens::NewSequence().Append(step).OnComplete([] { FAIL(); }).Completion();
+  using End = Callback<void(Transform&, Tween&)>;
+  const auto destroy = [](Transform& transform, Tween&) { transform.Owner().Destroy(); };
+  for (const End& end : {End([](Transform&transform, Tween&) { Tweens::Kill(transform); }), End(destroy),
+                         End([&](Transform&transform, Tween&sequence) {
+                           sequence.Pause();
+                           destroy(transform, sequence);
+                         })}) {
+    Transform& transform = SceneObject::Create("b")->GetTransform();
+    Tween& step = Tweens::Move(transform, {10, 0, 0}, 1);
+    Tween& sequence = Tweens::NewSequence().Append(step).OnComplete([] { FAIL(); });
+    const auto waiter = sequence.Completion();
     Advance(0.5);
-    end();
+    end(transform, sequence);
     Frames(2);
     EXPECT_TRUE(waiter->IsDone());
   }
