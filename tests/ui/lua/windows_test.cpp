@@ -150,6 +150,18 @@ TEST_F(Windows, AFaultyOneIsLoggedByNameAndOthersWork) {
   EXPECT_TRUE(UIHelper::Find("test.BadOpen")->Entity()->Owner().IsActiveInHierarchy());
 }
 
+TEST_F(Windows, AModuleThatOpensItsOwnWindowAndThenFailsLeavesNoWindow) {
+  Write("Zombie", "Client.UIHelper.Open(name) _G.zombie = form error('raised')");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Open("Zombie"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("test.Zombie")));
+  }
+  Lua("zombie:Open()");
+  Frames(4);
+  EXPECT_FALSE(UIHelper::Find("test.Zombie"));
+  EXPECT_EQ(EntityCount(), 0u);
+}
+
 TEST_F(Windows, AModuleThatEndsItsVmLeavesItsWindowWithoutAScript) {
   Write("A", "Client.LuaService.Startup() function onInit() print('no') end function onOpen() print('no') end");
   EXPECT_TRUE(Open("A")->Entity()->Owner().IsActiveInHierarchy());
