@@ -263,6 +263,28 @@ TEST_F(LoopList, AListCutShortOfWhatItShowsShowsItsNewEnd) {
   }
 }
 
+TEST_F(LoopList, ARefreshThatShowsTheNewEndKeepsTheItemsThatStay) {
+  Make({});
+  Lua("list:UpdateScrollView(100, Client.Talker) view:RefillCells(0)");
+  view->SetNormalizedPosition(1, 0.5);
+  Frames();
+  TakeLines();
+  const int start = view->ItemTypeStart(), end = view->ItemTypeEnd();
+  const Ref<Transform> kept[] = {&view->content->GetChild(0), &view->content->GetChild(1)};
+  view->totalCount = start + 2;
+  view->RefreshCells();
+
+  std::vector<std::string> heard;
+  for (int index = start + 2; index < end; ++index) heard.push_back(fmt::format("return {}", index));
+  for (int index = start - 1; index >= start - 4; --index)
+    heard.insert(heard.end(), {"init", fmt::format("update {}", index)});
+  EXPECT_THAT(TakeLines(), testing::ElementsAreArray(heard));
+  EXPECT_EQ(view->ItemTypeStart(), start - 4);
+  EXPECT_EQ(&view->content->GetChild(4), kept[0].Get());
+  EXPECT_EQ(&view->content->GetChild(5), kept[1].Get());
+  EXPECT_NEAR(PlaceOf(start + 1), 410, 0.1);
+}
+
 TEST_F(LoopList, OnlyTheEndsOfTheListAreEdges) {
   Make({});
   view->movementType = ScrollView::MovementType::Clamped;
