@@ -151,15 +151,20 @@ TEST_F(Windows, AFaultyOneIsLoggedByNameAndOthersWork) {
 }
 
 TEST_F(Windows, AModuleThatOpensItsOwnWindowAndThenFailsLeavesNoWindow) {
-  Write("Zombie", "Client.UIHelper.Open(name) _G.zombie = form error('raised')");
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(Open("Zombie"));
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("test.Zombie")));
+  // It fails while its template loads, or while its own descriptor does.
+  for (const char* info : {"", R"("_layer": 0)"}) {
+    SCOPED_TRACE(info);
+    Write("Zombie", "Client.UIHelper.Open(name) _G.zombie = form error('raised')", info);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FALSE(Open("Zombie"));
+      EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("test.Zombie")));
+    }
+    Lua("zombie:Open()");
+    UIHelper::Close("test.Zombie");
+    Frames(4);
+    EXPECT_FALSE(UIHelper::Find("test.Zombie"));
+    EXPECT_EQ(EntityCount(), 0u);
   }
-  Lua("zombie:Open()");
-  Frames(4);
-  EXPECT_FALSE(UIHelper::Find("test.Zombie"));
-  EXPECT_EQ(EntityCount(), 0u);
 }
 
 TEST_F(Windows, AModuleThatEndsItsVmLeavesItsWindowWithoutAScript) {
