@@ -71,6 +71,7 @@ class UIForm : public IUIForm, public std::enable_shared_from_this<UIForm> {
   Ref<IUIFormInfo> _info;
   Ref<UIEntity> _entity;
   Ref<Canvas> _formCanvas;
+  bool _discarded = false;
 };
 
 // The operations of a form, through the window service. Nothing happens for none.

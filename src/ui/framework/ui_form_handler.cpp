@@ -20,7 +20,7 @@ bool IsShowing(const UIForm& form) { return form.Entity() && form.State() != UIF
 void UIFormHandler::Init(UIForm& form) { Tell(form, &IUIFormInitHandler::OnInit); }
 
 void UIFormHandler::Open(UIForm& form) {
-  if (form._state == UIFormState::Open) return;
+  if (form._discarded || form._state == UIFormState::Open) return;
   if (!form._entity) return LoadEntity(form, [&form] { form.Open(); });
   form._state = UIFormState::Open;
   const bool wasHiding = UIEntityHandler::CutHidingShort(*form._entity);
@@ -145,6 +145,13 @@ void UIFormHandler::DestroyEntity(UIForm& form) {
     form._state = UIFormState::Close;
     Open(form);
   }
+}
+
+void UIFormHandler::Discard(UIForm& form) {
+  form._discarded = true;
+  form._state = UIFormState::Close;
+  if (const auto pending = _loadFormInfoActions.extract(&form)) _root->DoCancelLoadUIFormInfo(form, pending.mapped());
+  if (const auto pending = _loadEntityActions.extract(&form)) _root->DoCancelLoadUIEntity(form, pending.mapped());
 }
 
 }  // namespace quorlen

@@ -22,6 +22,9 @@ class UIFormHandler : public std::enable_shared_from_this<UIFormHandler> {
   void ToTop(UIForm& form);
   // Only of a form that is closed.
   void DestroyEntity(UIForm& form);
+  // Ends a form that the window service does not keep: its loads stop and it never opens, so no window appears that
+  // cannot be found by name.
+  void Discard(UIForm& form);
 
  private:
   void LoadFormInfo(UIForm& form, Action callback);

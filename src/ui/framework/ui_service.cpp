@@ -29,7 +29,8 @@ std::shared_ptr<UIForm> UIService::CreateForm(const std::string& uiName) {
     _formHandler->Init(*form);
     return form;
   } catch (const Error& error) {
-    _forms.erase(uiName);
+    if (const auto kept = _forms.find(uiName); kept != _forms.end() && kept->second == form) _forms.erase(kept);
+    _formHandler->Discard(*form);
     form->LogError(error);
     return nullptr;
   }

@@ -6,11 +6,17 @@
 // The tween assets that files can name. They run on the tween engine.
 namespace quorlen {
 
-// Plays a tween to its end, or until it is killed. Stopping the routine kills it.
+// Plays a tween to its end, or until it is killed. A routine that is stopped first leaves its tween running on to the
+// end.
 class EngineTweenTools {
  public:
   static Routine PlayAsync(std::shared_ptr<Tween> tweener, Ease ease);
   static Routine PlayAsync(std::shared_ptr<Tween> tweener, AnimationCurve curve);
+  // The same for a tween of a component of `on`, which `KillRunningOn` can then end once its routine has stopped.
+  static Routine PlayAsync(std::shared_ptr<Tween> tweener, Ease ease, const Component& on);
+  static Routine PlayAsync(std::shared_ptr<Tween> tweener, AnimationCurve curve, const Component& on);
+  // Kills the tweens on that object whose routines were stopped, so that a new play of its values does not fight them.
+  static void KillRunningOn(const SceneObject& object);
 };
 
 template <class Base>
@@ -18,7 +24,9 @@ class WithEase : public Base {
  protected:
   friend struct TweenDescriptions;
 
-  Routine Run(Tween& tween) const { return EngineTweenTools::PlayAsync(tween.shared_from_this(), _ease); }
+  Routine Run(const Component& on, Tween& tween) const {
+    return EngineTweenTools::PlayAsync(tween.shared_from_this(), _ease, on);
+  }
 
   Ease _ease = Ease::Unset;
 };
@@ -29,9 +37,9 @@ class WithCurve : public WithEase<Base> {
  protected:
   friend struct TweenDescriptions;
 
-  Routine Run(Tween& tween) const {
-    return this->_ease == Ease::Unset ? EngineTweenTools::PlayAsync(tween.shared_from_this(), _curve)
-                                      : WithEase<Base>::Run(tween);
+  Routine Run(const Component& on, Tween& tween) const {
+    return this->_ease == Ease::Unset ? EngineTweenTools::PlayAsync(tween.shared_from_this(), _curve, on)
+                                      : WithEase<Base>::Run(on, tween);
   }
 
   AnimationCurve _curve;

@@ -7,6 +7,7 @@
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/scroll_view.h"
 #include "platform/toolkit/toggle.h"
+#include "ui/tween/engine_tweens.h"
 
 namespace quorlen {
 namespace {
@@ -97,6 +98,8 @@ std::optional<bool> TweenAction::TryGetName(const std::string& name, bool playin
 
 void TweenAction::Reset(const Ref<RectTransform>& rect, bool isBackwards, bool resetSwitch) const {
   if (SwitchTargetState && resetSwitch) SwitchFirst(TargetList, TargetDefaultState);
+  // What a play that was cut off left running would otherwise fight the new start, and might outlast it.
+  if (rect) EngineTweenTools::KillRunningOn(rect->Owner());
   Asset->Reset(rect, isBackwards);
 }
 

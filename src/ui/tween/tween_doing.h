@@ -51,7 +51,8 @@ struct TweenItem {
 };
 
 // A window's animations. It plays "open" when the window is shown and "close" when it is hidden. While its object is
-// switched off it neither plays nor resets. A play that is stopped, or cut off with the object, stops where it is.
+// switched off it neither plays nor resets. A play that is stopped, or cut off with the object, switches its controls
+// back on at once, and its tweens run on to their ends unless a new start on the same target ends them.
 class TweenDoing final : public Behaviour, public IUIElementShowHandler, public IUIElementHideHandler {
  public:
   static void Describe(Type<TweenDoing>& type);

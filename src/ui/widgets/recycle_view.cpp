@@ -334,14 +334,24 @@ void RecycleView::RefreshCells() {
   ContentMoved();
 }
 
-// Unlike a refill from the end, this keeps a grid's columns.
+// Unlike a refill from the end, this keeps a grid's columns, and the items that are there.
 void RecycleView::ShowEnd() {
   const int perLine = GetLines().perLine;
-  ReturnItemsFrom(0);
-  _start = _end = std::max(0, totalCount - 1) / perLine * perLine;
+  if (content->ChildCount() == 0) {
+    _start = _end = std::max(0, totalCount - 1) / perLine * perLine;
+    AddLine(Side::End);
+  }
+  // A refill off the columns left the first line short.
+  for (; _start % perLine != 0; --_start) TakeItem(_start - 1).SetAsFirstSibling();
+  float filled = 0;
+  for (int place = 0; place < content->ChildCount(); place += perLine) {
+    float size = 0;
+    for (int i = place; i < std::min(place + perLine, content->ChildCount()); ++i)
+      size = std::max(size, GetSize(content->GetChild(i)));
+    filled += size;
+  }
   // No spacing follows the line that touches the view's far end.
   const float wanted = ViewSpan().Length() + GetLines().spacing;
-  float filled = AddLine(Side::End);
   for (float size; filled < wanted && (size = AddLine(Side::Start)) > 0;) filled += size;
   Layout::RebuildNow(*content);
   // A list shorter than the view lies against the content's pivot, as after a refill.

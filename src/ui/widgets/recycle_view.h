@@ -29,7 +29,7 @@ class RecycleView : public ScrollView, public ILayoutElement {
   void RefillCells(int offset) { Refill(offset, false); }
   void RefillCellsFromEnd(int offset) { Refill(offset, true); }
   // Tells the data source of the items again, and drops those past `totalCount`. When too few of those shown are left
-  // to fill the view, it shows the list's new end.
+  // to fill the view, it shows the list's new end, taking in only the items that are missing.
   void RefreshCells();
   void ClearCells();
   // Until that item starts the view. `speed` is in units a second.

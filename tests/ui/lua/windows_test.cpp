@@ -150,6 +150,23 @@ TEST_F(Windows, AFaultyOneIsLoggedByNameAndOthersWork) {
   EXPECT_TRUE(UIHelper::Find("test.BadOpen")->Entity()->Owner().IsActiveInHierarchy());
 }
 
+TEST_F(Windows, AModuleThatOpensItsOwnWindowAndThenFailsLeavesNoWindow) {
+  // It fails while its template loads, or while its own descriptor does.
+  for (const char* info : {"", R"("_layer": 0)"}) {
+    SCOPED_TRACE(info);
+    Write("Zombie", "Client.UIHelper.Open(name) _G.zombie = form error('raised')", info);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FALSE(Open("Zombie"));
+      EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("test.Zombie")));
+    }
+    Lua("zombie:Open()");
+    UIHelper::Close("test.Zombie");
+    Frames(4);
+    EXPECT_FALSE(UIHelper::Find("test.Zombie"));
+    EXPECT_EQ(EntityCount(), 0u);
+  }
+}
+
 TEST_F(Windows, AModuleThatEndsItsVmLeavesItsWindowWithoutAScript) {
   Write("A", "Client.LuaService.Startup() function onInit() print('no') end function onOpen() print('no') end");
   EXPECT_TRUE(Open("A")->Entity()->Owner().IsActiveInHierarchy());

@@ -181,6 +181,24 @@ TEST_F(WindowTweens, ControlsAreOffDuringAPlayHoweverItEnds) {
   }
 }
 
+TEST_F(WindowTweens, APlayThatIsCutOffRunsOnToItsEnd) {
+  const std::pair<const char*, Action> cuts[] = {
+      {"switched off", [&] { doing->Owner().SetActive(false); }},
+      {"stopped", [&] { Lua("doing:StopAllRoutines()"); }},
+  };
+  for (const auto& [name, cut] : cuts) {
+    SCOPED_TRACE(name);
+    Make(R"("Key": "open")");
+    const RoutineHandle play = doing->Play("card", "open");
+    Advance(0.2);
+    cut();
+    EXPECT_TRUE(play->IsDone());
+    EXPECT_TRUE(Get<Button>("Window/Card").IsEnabled());
+    Advance(0.3);
+    EXPECT_EQ(Card().Alpha(), 1);
+  }
+}
+
 TEST_F(WindowTweens, BadDataIsAnErrorThatNamesTheItem) {
   Make(R"("Key": "open")", "null");
   Lua(R"(fails('"card": an action has no asset', doing.Play, doing, "open"))");

@@ -263,6 +263,38 @@ TEST_F(LoopList, AListCutShortOfWhatItShowsShowsItsNewEnd) {
   }
 }
 
+TEST_F(LoopList, ARefreshThatShowsTheNewEndKeepsTheItemsThatStay) {
+  // A refill from the end of a grid's list that does not fill its last line leaves the lines off the columns.
+  const std::pair<Shape, const char*> cases[] = {{{}, "view:RefillCells(0)"},
+                                                 {{.perLine = 3}, "view:SetScrollRectToEnd(100, Client.Talker)"},
+                                                 {{.reversed = true, .perLine = 3}, "view:RefillCells(0)"}};
+  for (const auto& [each, refill] : cases) {
+    SCOPED_TRACE(refill);
+    Make(each);
+    Lua(fmt::format("list:UpdateScrollView(100, Client.Talker) {}", refill));
+    view->SetNormalizedPosition(1, 0.5);
+    Frames();
+    TakeErrors();
+    const int start = view->ItemTypeStart(), end = view->ItemTypeEnd();
+    const Ref<Transform> kept[] = {&view->content->GetChild(0), &view->content->GetChild(1)};
+    TakeLines();
+    view->totalCount = start + 2;
+    view->RefreshCells();
+
+    const int first = view->ItemTypeStart();
+    std::vector<std::string> heard;
+    for (int index = start + 2; index < end; ++index) heard.push_back(fmt::format("return {}", index));
+    for (int index = start - 1; index >= first; --index)
+      heard.insert(heard.end(), {"init", fmt::format("update {}", index)});
+    EXPECT_THAT(TakeLines(), testing::ElementsAreArray(heard));
+    EXPECT_EQ(first % shape.perLine, 0);
+    EXPECT_EQ(&view->content->GetChild(start - first), kept[0].Get());
+    EXPECT_EQ(&view->content->GetChild(start + 1 - first), kept[1].Get());
+    EXPECT_NEAR(PlaceOf(start + 1), 410, 0.1);
+    EXPECT_LT(PlaceOf(first), 0.1);
+  }
+}
+
 TEST_F(LoopList, OnlyTheEndsOfTheListAreEdges) {
   Make({});
   view->movementType = ScrollView::MovementType::Clamped;
