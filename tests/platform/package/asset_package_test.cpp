@@ -167,6 +167,15 @@ TEST_F(PackageTest, ALoadFetchesWhatIsMissingOrDamagedAndNeverUsesIt) {
   EXPECT_EQ(package.Read("Assets/one/a.txt") + package.Read("Assets/three/d.txt"), "newadded");
 }
 
+TEST_F(PackageTest, ALoadEndsWithinTheTimeOutHoweverSlowlyTheBytesCome) {
+  ASSERT_EQ(Update(), "");
+  host.Misbehave(".bundle", "drip");
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_THAT(ErrorOf([&] { package.Read("Assets/two/b.txt"); }), HasSubstr("timed out"));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 11);
+  EXPECT_THAT(Cached(".bundle"), IsEmpty());
+}
+
 TEST_F(PackageTest, ADamagedOrOutlivedCachedManifestGivesWayToTheBuiltInOne) {
   ASSERT_EQ(Update(), "");
   const std::string kept = Cached(".manifest").at(0);
