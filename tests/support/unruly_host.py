@@ -5,6 +5,7 @@ The fault file holds a fault and, after a blank, a part of the paths that it str
   flip       one byte is wrong       cut       the connection ends half way
   stall      it goes quiet half way  endless   the body goes on for ever
   slow       the body trickles       whole     a range is ignored
+  drip       a byte every 0.5 s
 """
 import itertools
 import os
@@ -49,7 +50,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(status, itertools.chain([body], itertools.repeat(b" " * 65536)), **headers)
         if fault == "flip":
             body[len(body) // 2] ^= 1
-        pieces = [body[: len(body) // 2]] if fault in ("cut", "stall") else trickle(body) if fault == "slow" else [body]
+        pieces = [body[: len(body) // 2]] if fault in ("cut", "stall") else [body]
+        pieces = trickle(body) if fault == "slow" else drip(body) if fault == "drip" else pieces
         self.answer(status, pieces, Content_Length=len(body), **headers)
         if fault == "stall":
             self.rfile.read(1)
@@ -62,6 +64,12 @@ def trickle(body):
     for start in range(0, len(body), 4096):
         time.sleep(0.004)
         yield body[start : start + 4096]
+
+
+def drip(body):
+    for start in range(len(body)):
+        time.sleep(0.5)
+        yield body[start : start + 1]
 
 
 class Server(ThreadingHTTPServer):

@@ -40,6 +40,10 @@ class SceneSingleton : public Behaviour {
     Owner().KeepAcrossScenes();
     Init();
   }
+  // While it is destroyed it is still alive, but must no longer be the instance.
+  void Destroyed() override {
+    if (_instance.Get() == this) _instance = nullptr;
+  }
 
  private:
   static inline Ref<T> _instance;

@@ -1,6 +1,7 @@
 #include "core/logger/logger_helper.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/logger/logger.h"
 #include "platform/base/threads.h"
@@ -41,14 +42,29 @@ void LoggerHelper::Dispose() {
   _frontList.clear();
 }
 
-void LoggerHelper::Init() {
+void LoggerHelper::Init() { TakeOver(); }
+
+bool LoggerHelper::TakeOver() {
+  if (_working) return true;
   // A second one, brought by a scene, would report everything twice.
-  if (Instance().Get() != this) return SetEnabled(false);
+  if (Instance().Get() != this) return false;
+  _working = true;
   _engineLog = Log::OnMessage().Subscribe(&Collect);
   _nextCheck = Time::UnscaledNow() + kCheckSeconds;
+  return true;
+}
+
+void LoggerHelper::Destroyed() {
+  SceneSingleton::Destroyed();
+  if (!std::exchange(_working, false)) return;
+  _engineLog.Reset();
+  // Handed on at once, so that no error falls between the two. A dying object is not found.
+  if (SceneObject::FindComponent<LoggerHelper>()) Instance()->TakeOver();
 }
 
 void LoggerHelper::Update() {
+  // One that was found after the instance went while not yet active starts here.
+  if (!TakeOver()) return;
   {
     const std::lock_guard lock(_lock);
     _backList.swap(_frontList);

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "core/pool/object_pool.h"
+#include "lua/host/lua_service.h"
 
 namespace quorlen {
 
-// Pools by name, each made on first use.
+// Pools by name, each made on first use. The end of the main VM drops a pool maker of a script, and the handlers.
 template <class T>
 class ObjectPoolMap {
  public:
@@ -17,6 +18,8 @@ class ObjectPoolMap {
 
   explicit ObjectPoolMap(CreatePool createObjectPoolFunction)
       : _createObjectPoolFunction(std::move(createObjectPoolFunction)) {}
+  ObjectPoolMap(const ObjectPoolMap&) = delete;
+  ObjectPoolMap& operator=(const ObjectPoolMap&) = delete;
 
   Pool GetOrCreatePool(const std::string& poolName) {
     if (const auto found = _poolMap.find(poolName); found != _poolMap.end()) return found->second;
@@ -44,6 +47,10 @@ class ObjectPoolMap {
 
   Pools _poolMap;
   CreatePool _createObjectPoolFunction;
+  const Subscription _vmEnding = LuaService::OnUninitBefore.Subscribe([this] {
+    if (_createObjectPoolFunction.Script()) _createObjectPoolFunction = nullptr;
+    OnCreateObject.Clear();
+  });
 };
 
 }  // namespace quorlen

@@ -10,6 +10,7 @@
 #include "platform/base/log.h"
 #include "platform/base/threads.h"
 #include "platform/engine/clock.h"
+#include "platform/script/script.h"
 
 namespace quorlen {
 namespace {
@@ -20,9 +21,22 @@ std::atomic<bool> anyQueued = false;
 // By the real time at which they join the queue. Main thread only.
 std::multimap<double, Action> delayed;
 
+// What waits here holds a script's function only by its handle, so that it does not keep the VM from ending; once the
+// VM has ended, the call does nothing. The typed callback is made for the call alone.
+template <class Result, class... Args>
+Callback<Result(Args...)> Unclaimed(Callback<Result(Args...)> callback) {
+  const ScriptFunction* script = callback.Script();
+  if (!script) return callback;
+  return [function = *script](Args... args) -> Result {
+    if (!function.IsAlive()) return Result();
+    return function.As<Callback<Result(Args...)>>()(std::forward<Args>(args)...);
+  };
+}
+
 }  // namespace
 
 void ThreadUtilitys::ToMainThread(Action action) {
+  action = Unclaimed(std::move(action));
   const std::lock_guard lock(queueLock);
   actions.push_back(std::move(action));
   anyQueued = true;
@@ -30,7 +44,7 @@ void ThreadUtilitys::ToMainThread(Action action) {
 
 void ThreadUtilitys::ToMainThread(float delay, Action action) {
   if (!(delay >= 1)) return ToMainThread(std::move(action));
-  const Action schedule = [seconds = std::trunc(delay), action = std::move(action)] {
+  const Action schedule = [seconds = std::trunc(delay), action = Unclaimed(std::move(action))] {
     delayed.emplace(Time::RealSinceStartup() + seconds, action);
   };
   MainThread::IsCurrent() ? schedule() : MainThread::Post(schedule);
@@ -54,10 +68,12 @@ void ThreadUtilitys::OnGameUpdate() {
 
 void ThreadUtilitys::AsyncAction(Work func, Completion callback, TaskCreationOptions taskCreationOptions) {
   if (!func) throw MissingArgumentError("the function is missing");
-  const auto complete = [callback](const Value& result) {
+  const bool scripted = func.Script() != nullptr;
+  func = Unclaimed(std::move(func));
+  const auto complete = [callback = Unclaimed(std::move(callback))](const Value& result) {
     if (callback) callback(result);
   };
-  if (func.Script()) return MainThread::Post([func, complete] { complete(func()); });
+  if (scripted) return MainThread::Post([func, complete] { complete(func()); });
   const auto work = [func, complete] {
     try {
       MainThread::Post([complete, result = func()] { complete(result); });

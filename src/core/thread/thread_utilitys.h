@@ -13,7 +13,8 @@ class CoroutineAsync;
 
 enum class TaskCreationOptions { None = 0, PreferFairness = 1, LongRunning = 2 };
 
-// The bridge between the thread pool and the main thread.
+// The bridge between the thread pool and the main thread. A script's function that waits in it does not keep the VM
+// from ending, and is not called after that.
 class ThreadUtilitys {
  public:
   using Work = Callback<Value()>;

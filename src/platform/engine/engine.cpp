@@ -132,6 +132,8 @@ void Engine::Run(std::optional<double> step, std::optional<int64_t> frames) {
   }
 }
 
+bool Engine::IsInterrupted() { return signalled; }
+
 int Engine::Stop() {
   Application::_quitPending = Application::_quitting = true;
   Application::OnQuitting().RaiseLogged();

@@ -53,6 +53,9 @@ class Engine {
   // A handler's error is logged.
   static Event<>& On(Phase phase);
 
+  // Since SIGINT or SIGTERM came, on any thread. Work that blocks a frame gives up on it.
+  static bool IsInterrupted();
+
   // Told by the window. See `Application::runInBackground`.
   static void SetFocused(bool focused);
 

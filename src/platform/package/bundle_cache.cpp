@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/base/text.h"
+#include "platform/engine/engine.h"
 #include "platform/package/integrity.h"
 #include "platform/transport/http.h"
 
@@ -19,6 +20,28 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using WallClock = std::chrono::steady_clock;
+
+// The end of a whole fetch; none for a fetch without one.
+class Deadline {
+ public:
+  explicit Deadline(double seconds)
+      : _end(seconds > 0 ? WallClock::now() +
+                               std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(seconds))
+                         : WallClock::time_point::max()) {}
+
+  bool HasPassed() const { return WallClock::now() >= _end; }
+  // For a request: what is left, and 0 for none.
+  double Left() const {
+    if (_end == WallClock::time_point::max()) return 0;
+    const double left = std::chrono::duration<double>(_end - WallClock::now()).count();
+    if (left <= 0) throw IoError("the download timed out");
+    return left;
+  }
+
+ private:
+  WallClock::time_point _end;
+};
 
 // -1 for a file that is not there.
 int64_t SizeOf(const std::string& path) {
@@ -56,15 +79,15 @@ class Attempt {
   Attempt(const BundleInfo& bundle, const std::string& path, std::atomic<int64_t>& received)
       : _bundle(bundle), _path(path), _partPath(path + ".part"), _received(received) {}
 
-  void Run(const std::string& url, double timeout, const std::stop_token& stop) {
-    if (!Claim(timeout, stop)) return;
+  void Run(const std::string& url, double timeout, const Deadline& deadline, const std::stop_token& stop) {
+    if (!Claim(timeout, deadline, stop)) return;
     if (IsThere()) return static_cast<void>(unlink(_partPath.c_str()));
     _size = _part->Digest(_digest);
     if (_size >= _bundle.size) {
       if (Matches()) return Commit();
       Restart();
     }
-    Download(url, timeout, stop);
+    Download(url, timeout, deadline, stop);
     if (_size < _bundle.size) throw IoError("the file is shorter than its manifest says");
     if (!Matches()) Reject("the file does not match its manifest");
     Commit();
@@ -75,8 +98,8 @@ class Attempt {
   bool Matches() { return _size == _bundle.size && _digest.Finish() == _bundle.sha256; }
 
   // False when another has brought the bundle in the meantime.
-  bool Claim(double timeout, const std::stop_token& stop) {
-    auto lastGrowth = std::chrono::steady_clock::now();
+  bool Claim(double timeout, const Deadline& deadline, const std::stop_token& stop) {
+    auto lastGrowth = WallClock::now();
     for (int64_t seen = -1; !IsThere(); std::this_thread::sleep_for(5ms)) {
       const int part = _part.emplace(_partPath, O_RDWR | O_CREAT | O_APPEND).Number();
       Check(part >= 0);
@@ -88,16 +111,18 @@ class Attempt {
       if (locked && stat(_partPath.c_str(), &named) == 0 && named.st_ino == opened.st_ino) return true;
       _part.reset();
 
-      const auto now = std::chrono::steady_clock::now();
+      const auto now = WallClock::now();
       if (std::exchange(seen, opened.st_size) != opened.st_size) lastGrowth = now;
       _received = std::min(seen, _bundle.size);
-      if (stop.stop_requested()) throw IoError("the download was cancelled");
-      if (std::chrono::duration<double>(now - lastGrowth).count() > timeout) throw IoError("the download timed out");
+      if (stop.stop_requested() || Engine::IsInterrupted()) throw IoError("the download was cancelled");
+      if (std::chrono::duration<double>(now - lastGrowth).count() > timeout || deadline.HasPassed()) {
+        throw IoError("the download timed out");
+      }
     }
     return false;
   }
 
-  void Download(const std::string& url, double timeout, const std::stop_token& stop) {
+  void Download(const std::string& url, double timeout, const Deadline& deadline, const std::stop_token& stop) {
     constexpr int kPartialContent = 206;
     bool isFirst = true;
     const Http::Receiver receive = [&](int status, std::string_view piece) {
@@ -105,7 +130,7 @@ class Attempt {
       if (std::ssize(piece) > _bundle.size - _size) Reject("the file is longer than its manifest says");
       Append(piece);
     };
-    Http::Stream({.url = url, .timeout = 0, .stallTimeout = timeout, .offset = _size}, receive, stop);
+    Http::Stream({.url = url, .timeout = deadline.Left(), .stallTimeout = timeout, .offset = _size}, receive, stop);
   }
 
   void Append(std::string_view piece) {
@@ -182,16 +207,17 @@ void BundleCache::Fetch(const BundleInfo& bundle, const FetchLimits& limits, con
                         std::atomic<int64_t>* received) const {
   std::atomic<int64_t> unwatched;
   std::atomic<int64_t>& progress = received ? *received : unwatched;
+  const Deadline deadline(limits.total);
   for (int tried = 0;; ++tried) {
     try {
       std::error_code ignored;
       fs::create_directories(_folder, ignored);
       const std::string url = JoinPath(_hosts.at(tried % _hosts.size()), bundle.FileName());
-      Attempt(bundle, PathOf(bundle), progress).Run(url, limits.timeout, stop);
+      Attempt(bundle, PathOf(bundle), progress).Run(url, limits.timeout, deadline, stop);
       progress = bundle.size;
       return;
     } catch (const IoError&) {
-      if (tried >= limits.retries || stop.stop_requested()) throw;
+      if (tried >= limits.retries || stop.stop_requested() || Engine::IsInterrupted() || deadline.HasPassed()) throw;
     }
     std::this_thread::sleep_for(100ms);
   }

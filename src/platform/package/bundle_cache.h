@@ -15,6 +15,8 @@ struct FetchLimits {
   int retries = 3;
   // A try fails after this many seconds without a byte.
   double timeout = 60;
+  // For the whole fetch: every try, and the wait for another that fetches the bundle; 0 for none.
+  double total = 0;
 };
 
 // Whether that file is the bundle's, by its size and digest.
@@ -36,7 +38,7 @@ class BundleCache {
   void RemoveAllBut(const std::set<std::string>& digests) const;
 
   // Blocks until it has the bundle, or raises the last try's error. It resumes a broken transfer, and waits for one of
-  // the same bundle that is under way. `received` follows the bytes that are on the disk.
+  // the same bundle that is under way. SIGINT and SIGTERM end it. `received` follows the bytes that are on the disk.
   void Fetch(const BundleInfo& bundle, const FetchLimits& limits, const std::stop_token& stop = {},
              std::atomic<int64_t>* received = nullptr) const;
   // Makes the files of these bundles survive a power cut. Until then a power cut may leave one damaged, which opening

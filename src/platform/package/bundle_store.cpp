@@ -8,8 +8,9 @@
 namespace quorlen {
 namespace {
 
-// The frame stands still meanwhile, so this gives up sooner than a download does.
-constexpr FetchLimits kBlockingLimits{.retries = 1, .timeout = 10};
+// The frame stands still meanwhile, so this gives up sooner than a download does, and within the time-out of an HTTP
+// request, however slowly the bytes come.
+constexpr FetchLimits kBlockingLimits{.retries = 1, .timeout = 10, .total = 10};
 
 }  // namespace
 

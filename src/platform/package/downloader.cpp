@@ -1,6 +1,7 @@
 #include "platform/package/downloader.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/engine/engine.h"
 #include "platform/transport/background_io.h"
@@ -9,21 +10,30 @@ namespace quorlen {
 
 // What the lanes share. A lane is a thread that fetches one file after another, so none waits for a frame.
 struct Downloader::Work {
+  struct Failure {
+    size_t file;
+    std::string error;
+  };
+
   void RunLane(size_t lane, const std::stop_token& stop) {
     std::vector<BundleInfo> fetched;
-    try {
-      for (size_t& file = current[lane] = lane; file < bundles.size() && !stop.stop_requested(); file = next++) {
+    for (size_t& file = current[lane] = lane; file < bundles.size() && !stop.stop_requested(); file = next++) {
+      try {
         cache.Fetch(bundles[file], limits.perFile, stop, &received[file]);
         fetched.push_back(bundles[file]);
         ++finished;
+      } catch (const Error& error) {
+        if (stop.stop_requested()) break;
+        const std::lock_guard lock(failuresLock);
+        failures.push_back({file, error.what()});
       }
-    } catch (const Error&) {
-      next = bundles.size();
-      // What came in before the failure is kept for the next try.
-      cache.Flush(fetched);
-      throw;
     }
     cache.Flush(fetched);
+  }
+
+  std::vector<Failure> TakeFailures() {
+    const std::lock_guard lock(failuresLock);
+    return std::exchange(failures, {});
   }
 
   const BundleCache cache;
@@ -34,6 +44,8 @@ struct Downloader::Work {
   std::atomic<size_t> next = current.size();
   std::vector<std::atomic<int64_t>> received = std::vector<std::atomic<int64_t>>(bundles.size());
   std::atomic<int> finished = 0;
+  std::mutex failuresLock;
+  std::vector<Failure> failures;  // not reported yet
 };
 
 Downloader::Downloader(BundleCache cache, std::vector<BundleInfo> bundles, Limits limits)
@@ -64,18 +76,23 @@ void Downloader::StartLane(size_t lane) {
 
 void Downloader::EndLane(size_t lane, const std::string& error) {
   if (IsDone()) return;
-  if (!error.empty()) {
-    const std::string& name = _work->bundles.at(_work->current[lane]).name;
-    if (_firstError.empty()) _firstError = name + ": " + error;
-    if (onFileError) LogErrors([&] { onFileError(name, error); });
-  }
+  if (!error.empty()) ReportFailure(_work->bundles.at(_work->current[lane]).name, error);
   if (++_endedLanes < _lanes.size()) return;
   _frames.Reset();
   ReportProgress();
-  _firstError.empty() ? Finish() : Fail(_firstError);
+  if (!IsDone()) _firstError.empty() ? Finish() : Fail(_firstError);
+}
+
+void Downloader::ReportFailure(const std::string& name, const std::string& error) {
+  if (_firstError.empty()) _firstError = name + ": " + error;
+  if (onFileError) LogErrors([&] { onFileError(name, error); });
 }
 
 void Downloader::ReportProgress() {
+  for (const Work::Failure& failure : _work->TakeFailures()) {
+    if (IsDone()) return;
+    ReportFailure(_work->bundles.at(failure.file).name, failure.error);
+  }
   const int count = _work->finished;
   int64_t bytes = 0;
   for (const auto& received : _work->received) bytes += received;

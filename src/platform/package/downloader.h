@@ -10,8 +10,8 @@
 
 namespace quorlen {
 
-// Brings a fixed list of bundles into the cache. Once it has given up on a file it begins no further ones, and fails
-// when those under way have ended.
+// Brings a fixed list of bundles into the cache. A file that it gives up on is reported, and the others still come; it
+// fails at the end when any was given up on.
 class Downloader : public Operation, public std::enable_shared_from_this<Downloader> {
  public:
   struct Limits {
@@ -32,7 +32,7 @@ class Downloader : public Operation, public std::enable_shared_from_this<Downloa
   // Fails it, without further reports. What has arrived is kept for the next downloader.
   void Cancel();
 
-  // The bundle's name and the error, for each file that it gives up on.
+  // The bundle's name and the error, for each file that it gives up on, in the frame in which it does.
   Callback<void(const std::string&, const std::string&)> onFileError;
   // Total and current count, total and current bytes; in each frame in which they have changed.
   Callback<void(int, int, int64_t, int64_t)> onProgress;
@@ -42,6 +42,7 @@ class Downloader : public Operation, public std::enable_shared_from_this<Downloa
 
   void StartLane(size_t lane);
   void EndLane(size_t lane, const std::string& error);
+  void ReportFailure(const std::string& name, const std::string& error);
   void ReportProgress();
 
   std::shared_ptr<Work> _work;

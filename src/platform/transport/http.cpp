@@ -120,7 +120,7 @@ class Transfer {
     const std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
     const WallClock::time_point began = _lastPiece = WallClock::now();
     curl_multi_add_handle(multi, _easy);
-    while (!stop.stop_requested()) {
+    while (!stop.stop_requested() && !Engine::IsInterrupted()) {
       int count = 0;
       if (const CURLMcode code = curl_multi_perform(multi, &count)) throw IoError(curl_multi_strerror(code));
       if (const CURLMsg* message = curl_multi_info_read(multi, &count)) return message->data.result;

@@ -35,13 +35,29 @@ namespace {
 void Set(SDKArgs& args, const std::string& key, StoredValue stored) { args.Set(key, std::move(stored.value)); }
 void Add(SDKArgs& args, const std::string& key, StoredValue stored) { args.Add(key, std::move(stored.value)); }
 
-// With a default it never raises, and the type asked for is the default's.
+// The host object that a value holds, also one that a script stored by its handle; none for anything else.
+std::optional<Instance> HostObjectOf(const Value& value) {
+  if (const Instance* instance = value.If<Instance>()) return *instance;
+  const ScriptHandle* handle = value.If<ScriptHandle>();
+  if (!handle || !handle->IsAlive()) return std::nullopt;
+  Value read;
+  handle->With([&](lua_State* L) { read = Value::Read(L, 1); });
+  if (const Instance* instance = read.If<Instance>()) return *instance;
+  return std::nullopt;
+}
+
+// With a default it never raises, and the type asked for is the default's: for a host object, its class or one
+// derived from it.
 Value Get(const SDKArgs& args, const std::optional<std::string>& key, const Varargs& rest) {
   if (rest.values.empty() && !key) throw MissingArgumentError("the key is missing");
   const Value def = rest.values.empty() ? Value() : rest.values.front();
   if (!key || !args.ContainsKey(*key)) return def;
   const Value value = args.Get(*key);
   if (value.IsNil()) return def.If<bool>() || def.IfNumber() ? def : value;
+  if (const Instance* wanted = def.If<Instance>()) {
+    const std::optional<Instance> stored = HostObjectOf(value);
+    return stored && stored->As(wanted->type) ? value : def;
+  }
   return def.IsNil() || value.Get().index() == def.Get().index() ? value : def;
 }
 

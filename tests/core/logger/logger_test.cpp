@@ -106,6 +106,22 @@ TEST_F(ErrorReport, ABatchWaitsForTheLastAndAFailedOneIsLostQuietly) {
   EXPECT_TRUE(RunUntil([&] { return Check(1), arrived.load(); }));
 }
 
+TEST_F(ErrorReport, ASecondHelperTakesOverWhenTheFirstGoes) {
+  Lua("Client.LoggerHelper.Instance:Startup()");
+  const Ref<LoggerHelper> second = SceneObject::Create("brought by a scene")->AddComponent<LoggerHelper>();
+  Log::Error("first");
+  LoggerHelper::LogToMainThread(LoggerHelper::LOG_TYPE::LOG_ERR, "queued");
+  Frames(1);
+  Lua("Client.LoggerHelper.Instance:DestroySelf()");
+  Frames(1);
+  Log::Error("second");
+  TakeErrors();
+  EXPECT_EQ(LoggerHelper::Instance().Get(), second.Get());
+  // The second one drives the checks, and each error is there once.
+  Advance(5);
+  EXPECT_THAT(Receive(), MatchesRegex("[^|]+ first \n[^|]+ \\| \n[^|]+ queued  \\| \n[^|]+ second \n[^|]+ \\| \n"));
+}
+
 TEST_F(ErrorReport, AnotherThreadOnlyQueues) {
   const int objects = Object::MadeCount();
   std::thread([] {

@@ -82,5 +82,25 @@ TEST_F(Pools, AScriptsPoolLetsTheVmEnd) {
   EXPECT_NO_THROW(LuaService::Startup());
 }
 
+TEST_F(Pools, ScriptsKeepPoolsByName) {
+  Lua(R"(
+    made = {}
+    pools = Client.ObjectPoolMap(function(name)
+      made[#made + 1] = name
+      return Client.SceneObjectPool(function() return Client.SceneObject(name) end)
+    end)
+    pools.OnCreateObject:Add(function() end)
+    local a, b = pools:Spawn("a"), pools:Spawn("a")
+    assert(#made == 1 and a.name == "a" and a ~= b and pools:GetOrCreatePool("a") == pools:GetOrCreatePool("a"))
+    pools:DewpawnAllAtAllPool()
+    local again = pools:GetOrCreatePool("a"):Spawn()
+    assert(again == b)
+    pools:ClearAllPool()
+    assert(pools:Spawn("a") ~= b and #made == 2)
+    fails("no pool", Client.ObjectPoolMap(function() end).Spawn, Client.ObjectPoolMap(function() end), "x")
+  )");
+  EXPECT_NO_THROW(LuaService::Startup());
+}
+
 }  // namespace
 }  // namespace quorlen

@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <fmt/core.h>
+
+#include <chrono>
 #include <csignal>
 
 #include "support/process.h"
+#include "support/web_host.h"
 
 namespace quorlen {
 namespace {
@@ -43,6 +47,18 @@ TEST_F(Program, SignalsShutItDownInOrder) {
     EXPECT_EQ(client.Wait(), 0);
     EXPECT_THAT(client.Output(), HasSubstr("goodbye"));
   }
+}
+
+TEST_F(Program, ASignalEndsARequestThatHoldsTheFrame) {
+  const UnrulyHost host(_folder.Path("web"));
+  _folder.Write("web/slow.txt", std::string(100, 'x'));
+  host.Misbehave("slow", "drip");
+  Process client = Start(fmt::format("print('running') Client.HttpHelper.ReadUrl('{}/slow.txt')", host.Url()), {});
+  ASSERT_TRUE(client.WaitForText("running"));
+  const auto signalled = std::chrono::steady_clock::now();
+  client.Signal(SIGTERM);
+  EXPECT_EQ(client.Wait(), 0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 3);
 }
 
 TEST_F(Program, ABadOptionSaysWhatWasWrong) {

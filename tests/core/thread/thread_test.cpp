@@ -4,6 +4,7 @@
 #include "core/thread/coroutine_async.h"
 #include "core/thread/coroutine_helper.h"
 #include "core/thread/thread_utilitys.h"
+#include "lua/host/lua_service.h"
 #include "platform/base/threads.h"
 #include "support/game_test.h"
 
@@ -73,6 +74,19 @@ TEST_F(Dispatch, ADrainRunsWhatWasQueuedBeforeItInOrder) {
   Frames();
   ThreadUtilitys::OnGameUpdate();
   EXPECT_THAT(TakeLines(), ElementsAre("delayed"));
+}
+
+TEST_F(Dispatch, WhatAScriptQueuedDoesNotKeepTheVmFromEnding) {
+  Lua(R"(
+    local post = Client.ThreadUtilitys.ToMainThread
+    post(function() print("queued") end)
+    post(2, function() print("delayed") end)
+    Client.ThreadUtilitys.AsyncAction(function() print("work") end, print)
+  )");
+  LuaService::Uninit();
+  Advance(3);
+  ThreadUtilitys::OnGameUpdate();
+  EXPECT_THAT(TakeLines(), IsEmpty());
 }
 
 TEST_F(Dispatch, HostWorkUsesThePoolAndScriptWorkTheMainThread) {

@@ -1,10 +1,13 @@
 #include "platform/package/asset_package.h"
 
+#include <fmt/core.h>
 #include <sys/resource.h>
 
 #include <filesystem>
 
 #include "platform/base/files.h"
+#include "platform/package/downloader.h"
+#include "platform/package/integrity.h"
 #include "support/game_test.h"
 #include "support/publisher.h"
 #include "support/web_host.h"
@@ -138,6 +141,28 @@ TEST_F(PackageTest, EachFileHasItsTriesAndItsReport) {
   EXPECT_EQ(host.Count(".bundle"), 3 * 4);
 }
 
+TEST_F(PackageTest, EveryFileThatFailsIsReportedAndTheOthersStillCome) {
+  std::vector<BundleInfo> bundles;
+  fs::create_directories(publisher.WebRoot("files"));
+  for (int file = 0; file < 14; ++file) {
+    const std::string bytes = Noise(1000, file);
+    bundles.push_back({.name = fmt::format("Assets/{}", file), .sha256 = Sha256::Of(bytes), .size = 1000});
+    // Three are missing on the host, the first among them.
+    if (file % 5 != 0) WriteFileSafely(publisher.WebRoot("files/" + bundles.back().FileName()), bytes);
+  }
+  const BundleCache cache(scratch.Path("files"), {host.Url() + "/files"});
+  const auto downloader =
+      std::make_shared<Downloader>(cache, bundles, Downloader::Limits{.parallel = 2, .perFile = {.retries = 0}});
+  std::vector<std::string> failed;
+  downloader->onFileError = [&](const std::string& name, const std::string&) { failed.push_back(name); };
+  downloader->Begin();
+  EXPECT_THAT(Await(downloader), HasSubstr("404"));
+  EXPECT_THAT(failed, testing::UnorderedElementsAre("Assets/0", "Assets/5", "Assets/10"));
+  EXPECT_EQ(host.Count("/files/"), 14);
+  EXPECT_EQ(downloader->CurrentCount(), 11);
+  for (const BundleInfo& bundle : bundles) EXPECT_NE(cache.Has(bundle), std::ranges::count(failed, bundle.name) == 1);
+}
+
 TEST_F(PackageTest, DownloadersAndLoadsShareATransfer) {
   ASSERT_EQ(Update(), "");
   host.Misbehave(".bundle", "slow");
@@ -165,6 +190,15 @@ TEST_F(PackageTest, ALoadFetchesWhatIsMissingOrDamagedAndNeverUsesIt) {
   EXPECT_THAT(Await(package.LoadAsync("Assets/three/d.txt")), HasSubstr("does not match"));
   host.Recover();
   EXPECT_EQ(package.Read("Assets/one/a.txt") + package.Read("Assets/three/d.txt"), "newadded");
+}
+
+TEST_F(PackageTest, ALoadEndsWithinTheTimeOutHoweverSlowlyTheBytesCome) {
+  ASSERT_EQ(Update(), "");
+  host.Misbehave(".bundle", "drip");
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_THAT(ErrorOf([&] { package.Read("Assets/two/b.txt"); }), HasSubstr("timed out"));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 11);
+  EXPECT_THAT(Cached(".bundle"), IsEmpty());
 }
 
 TEST_F(PackageTest, ADamagedOrOutlivedCachedManifestGivesWayToTheBuiltInOne) {

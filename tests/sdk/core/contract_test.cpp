@@ -163,11 +163,16 @@ TEST_F(Contract, RecordsAreOrderedDictionariesThatNeverConvert) {
     assert(args:Get("missing", "x") == "x" and args:Get("five", 7) == 7 and args:Get("k", 7) == 2)
     assert(args:Get("none", "x") == nil and args:Get("none", 7) == 7 and args:Get(nil, 7) == 7)
     assert(not pcall(args.Set, args, nil, 1) and not pcall(args.Get, args, nil))
+    local result, other = Client.SDKResult(), Client.SDKResult()
+    args.result, args.object = result, Client.SceneObject("kept")
+    assert(args:Get("result", other) == result and args:Get("result", Client.SDKArgs()) == result)
+    assert(args:Get("self", other) == other and args:Get("result", args) == args and args:Get("object", other) == other and args:Get("k", other) == other)
+    assert(args:Get("object", Client.SceneObject("def")).name == "kept")
     fails("already", args.Add, args, "k", 3)
     assert(args:Remove("five") and not args:Remove("five"))
     local keys = ""
     for key in pairs(args) do keys = keys .. key .. " " end
-    assert(keys == "k none self "))");
+    assert(keys == "k none self object result "))");
 }
 
 TEST(Records, NumbersAreParsedStrictly) {
