@@ -97,10 +97,13 @@ void HallAdapter::DoLogin() {
   handlers.received = [self = Ref(this)](const std::string& text) {
     if (self) Log::Info("收到大厅消息：{}", self->Mask()(text, kShownFrameBytes));
   };
-  handlers.closed = [](int, const std::string& reason) { Log::Info("连接关闭：{}", reason); };
-  handlers.failed = [](const std::string&, const std::optional<WebSocket::Response>& response) {
+  handlers.closed = [self = Ref(this)](int, const std::string& reason) {
+    if (self) Log::Info("连接关闭：{}", self->Mask()(reason));
+  };
+  handlers.failed = [self = Ref(this)](const std::string&, const std::optional<WebSocket::Response>& response) {
+    if (!self) return;
     if (!response) return Log::Info("");
-    Log::Info("Status Code from Server: {} and Message: {}", response->status, response->message);
+    Log::Info("Status Code from Server: {} and Message: {}", response->status, self->Mask()(response->message));
   };
   _webSocket = WebSocket::Open(url, std::move(handlers));
 }

@@ -103,6 +103,8 @@ TEST_F(Hall, KeysAreMaskedInEveryFormAndLongFramesAreCut) {
 
   Lua("sdk:SendMessageToHall('flood 1000000')");
   EXPECT_TRUE(Logs("收到大厅消息：" + std::string(1024, 'x')));
+  Lua("sdk:SendMessageToHall('close %53ECRET2')");
+  EXPECT_TRUE(Logs("连接关闭：***"));
 }
 
 TEST_F(Hall, InitTestsEveryArgumentForEachValue) {

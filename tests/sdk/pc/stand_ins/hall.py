@@ -22,6 +22,8 @@ async def serve(client):
             await client.send("x" * int(frame[6:]))
         if frame == "drop me":
             await client.close(4000, "dropped")
+        if frame.startswith("close "):
+            await client.close(4000, frame[6:])
     print("closed", client.close_code, flush=True)
 
 
