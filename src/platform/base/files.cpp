@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <filesystem>
 
 #include "platform/base/errors.h"
@@ -23,6 +25,30 @@ struct Descriptor {
   int number;
 };
 
+// A writer's name for the new bytes of `path`.
+std::string Temporary(const std::string& path, pid_t writer) { return fmt::format("{}.{}.new", path, writer); }
+
+// Those that writers killed in the middle left behind. A live one's is left to it, as its thread may still be writing.
+void RemoveLeftTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(path).parent_path();
+  const std::string name = fs::path(path).filename().string();
+  constexpr std::string_view kEnd = ".new";
+  std::error_code error;
+  for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), last; !error && entry != last;
+       entry.increment(error)) {
+    const std::string file = entry->path().filename().string();
+    if (file.size() <= name.size() + 1 + kEnd.size() || !file.starts_with(name + '.') || !file.ends_with(kEnd))
+      continue;
+    const std::string_view number =
+        std::string_view(file).substr(name.size() + 1, file.size() - name.size() - 1 - kEnd.size());
+    pid_t writer = 0;
+    const auto [stop, failure] = std::from_chars(number.data(), number.data() + number.size(), writer);
+    if (failure != std::errc() || stop != number.data() + number.size() || writer <= 0) continue;
+    if (kill(writer, 0) != 0 && errno == ESRCH) unlink(Temporary(path, writer).c_str());
+  }
+}
+
 }  // namespace
 
 std::string ReadFile(const std::string& path) {
@@ -40,7 +66,8 @@ std::string ReadFile(const std::string& path) {
 void WriteFileSafely(const std::string& path, std::string_view bytes) {
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  const std::string temporary = fmt::format("{}.{}.new", path, gettid());
+  RemoveLeftTemporaries(path);
+  const std::string temporary = Temporary(path, gettid());
   try {
     const Descriptor file{open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
     if (file.number < 0) Fail("write", path);

@@ -9,7 +9,7 @@ namespace quorlen {
 std::string ReadFile(const std::string& path);
 
 // Makes the missing folders, then replaces the file in one step: after a failure or a kill it holds all of the old
-// bytes or all of the new.
+// bytes or all of the new. What a killed writer left beside it goes at the next write.
 void WriteFileSafely(const std::string& path, std::string_view bytes);
 
 }  // namespace quorlen

@@ -4,6 +4,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/base/event.h"
+#include "platform/base/text.h"
 #include "platform/base/threads.h"
 
 namespace quorlen {
@@ -34,6 +35,10 @@ void Log::Exception(const std::exception& error, std::string_view subject) {
 }
 
 void Log::Write(LogType type, std::string text, std::string stackTrace) {
+  // A host's address may carry a password.
+  for (std::string* part : {&text, &stackTrace}) {
+    if (part->find("://") != part->npos) *part = MaskUserInfo(*part);
+  }
   LogMessage message{type, std::move(text), std::move(stackTrace)};
   Print(message);
   if (MainThread::IsCurrent()) {

@@ -19,7 +19,8 @@ struct LogMessage {
   std::string stackTrace;
 };
 
-// The engine log: plain lines go to standard output, all others to standard error. Any thread may write.
+// The engine log: plain lines go to standard output, all others to standard error. Any thread may write. The user
+// information of an address in a line is masked.
 class Log {
  public:
   template <class... Args>

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/base/errors.h"
@@ -33,6 +34,30 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     result.append(text.substr(0, at)).append(to);
   }
   return result.append(text);
+}
+
+bool IsWebAddress(std::string_view url) {
+  const std::string start = ToLower(url.substr(0, 8));
+  return (start.starts_with("http://") || start == "https://") && url.find('\0') == url.npos;
+}
+
+std::string MaskUserInfo(std::string_view text) {
+  constexpr std::string_view kMark = "://";
+  std::string masked;
+  for (size_t mark; (mark = text.find(kMark)) != text.npos;) {
+    const size_t start = mark + kMark.size();
+    // Where the host ends, or, in a text that is not an address, the word.
+    const size_t end = std::min(text.find_first_of("/?#\\ \t\r\n\"'<>", start), text.size());
+    const size_t at = text.substr(start, end - start).rfind('@');
+    if (at == text.npos || at == 0) {
+      masked.append(text.substr(0, end));
+    } else {
+      masked.append(text.substr(0, start)).append("***");
+      masked.append(text.substr(start + at, end - start - at));
+    }
+    text.remove_prefix(end);
+  }
+  return masked.append(text);
 }
 
 std::string_view Trim(std::string_view text) {

@@ -23,6 +23,11 @@ std::string_view BoolText(bool value);
 std::optional<int> TryParseInt(std::string_view text);
 int ParseInt(std::string_view text);
 
+// An "http://" or "https://" address, in any case, without a zero byte.
+bool IsWebAddress(std::string_view url);
+// `text` with the user information of every address in it ("user:password@") masked.
+std::string MaskUserInfo(std::string_view text);
+
 // Joins with one "/" unless `first` ends in a separator. A rooted `second` is returned alone.
 std::string JoinPath(std::string_view first, std::string_view second);
 

@@ -5,12 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/base/text.h"
 
 namespace quorlen {
 namespace {
@@ -18,11 +17,10 @@ namespace {
 // Not yet seen to end. Each start collects those that have.
 std::vector<pid_t> children;
 
-bool HasScheme(std::string_view url) {
-  const size_t colon = url.find(':');
-  const auto isSchemeCharacter = [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; };
-  return colon != url.npos && std::isalpha(static_cast<unsigned char>(url.front())) &&
-         std::ranges::all_of(url.substr(0, colon), isSchemeCharacter);
+void Open(const std::string& url, bool accepted, std::string_view kind) {
+  if (url.empty()) return;
+  if (!accepted) return Log::Error("cannot open \"{}\": only {} addresses are opened", url, kind);
+  LogErrors([&] { StartProgram("xdg-open", {url}); });
 }
 
 }  // namespace
@@ -58,10 +56,12 @@ void StartProgram(const std::string& path, const std::vector<std::string>& argum
   children.push_back(child);
 }
 
-void OpenUrl(const std::string& url) {
-  if (url.empty()) return;
-  if (!HasScheme(url)) return Log::Error("cannot open \"{}\": it is not an address", url);
-  LogErrors([&] { StartProgram("xdg-open", {url}); });
+void OpenUrl(const std::string& url) { Open(url, IsWebAddress(url), "http and https"); }
+
+void OpenUrlOfScheme(const std::string& url, std::string_view scheme) {
+  const bool accepted = url.size() > scheme.size() && url[scheme.size()] == ':' &&
+                        ToLower(url.substr(0, scheme.size())) == ToLower(scheme) && url.find('\0') == url.npos;
+  Open(url, accepted, scheme);
 }
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorlen {
@@ -9,8 +10,10 @@ namespace quorlen {
 // it cannot be started.
 void StartProgram(const std::string& path, const std::vector<std::string>& arguments);
 
-// Hands an address to the desktop's handler of its scheme. The empty text opens nothing. A text without a scheme, which
-// the opener could take for an option or a file, is refused. Failures are logged.
+// Hands an http or https address to the desktop's browser. Any other text, which the opener could take for a file, a
+// program or an option, is logged and opens nothing. The empty text opens nothing. Failures are logged.
 void OpenUrl(const std::string& url);
+// The same for an address of one other scheme, such as "qqgameprotocol", handed to the desktop's handler of it.
+void OpenUrlOfScheme(const std::string& url, std::string_view scheme);
 
 }  // namespace quorlen

@@ -119,6 +119,8 @@ int AddTraceback(lua_State* L);
 [[noreturn]] void ThrowErrorOnTop(lua_State* L);
 
 void OpenStandardLibraries(lua_State* L);
+// For a VM that other threads run: `xpcall` then gives an interruption no handler to get stuck in.
+void GuardMessageHandlers(lua_State* L);
 void OpenClientTable(lua_State* L);
 
 }  // namespace quorlen::script

@@ -59,6 +59,7 @@ void CheckInterrupt(lua_State* L, lua_Debug*) {
 void MakeInterruptible(lua_State* L) {
   constexpr int kInstructionsPerCheck = 1000;
   lua_sethook(L, CheckInterrupt, LUA_MASKCOUNT, kInstructionsPerCheck);
+  GuardMessageHandlers(L);
   LoadSource(L, "debug.sethook = nil", "interruption");
   lua_call(L, 0, 0);
 }

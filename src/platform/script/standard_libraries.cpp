@@ -76,7 +76,28 @@ void Warn(void*, const char* piece, int continues) {
   if (!warning.starts_with('@')) Log::Write(LogType::Warning, std::move(warning));
 }
 
+// Lua runs the handler of an error that a hook raised with hooks off, so one that never ended could not be stopped.
+// Once the VM is interrupted, the error goes past it.
+int SkippedOnceInterrupted(lua_State* L) {
+  if (VmState::Of(L).interrupted && !MainThread::IsCurrent()) return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+int WithInterruptibleHandler(lua_State* L) {
+  if (lua_type(L, 2) == LUA_TFUNCTION) {
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, SkippedOnceInterrupted, 1);
+    lua_replace(L, 2);
+  }
+  return RunOriginal(L);
+}
+
 }  // namespace
+
+void GuardMessageHandlers(lua_State* L) { Wrap(L, "_G", "xpcall", WithInterruptibleHandler); }
 
 void OpenStandardLibraries(lua_State* L) {
   lua_setwarnf(L, Warn, nullptr);

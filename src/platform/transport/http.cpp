@@ -161,12 +161,6 @@ class Transfer {
   WallClock::time_point _lastPiece;
 };
 
-// libcurl would guess a missing scheme, and stop reading at a zero byte.
-bool IsWebAddress(const std::string& url) {
-  const std::string start = ToLower(url.substr(0, 8));
-  return (start.starts_with("http://") || start == "https://") && url.find('\0') == url.npos;
-}
-
 }  // namespace
 
 void HttpCall::Cancel() {
@@ -198,6 +192,7 @@ HttpResponse Http::Perform(const HttpRequest& request, const std::stop_token& st
 }
 
 int Http::Stream(const HttpRequest& request, const Receiver& receiver, const std::stop_token& stop) {
+  // libcurl would guess a missing scheme, and stop reading at a zero byte.
   if (!IsWebAddress(request.url)) throw IoError("the address is not an http or https one");
   return Transfer(request, receiver).Run(stop);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,17 +22,5 @@ inline bool AnnounceCommandLine(bool present) {
 }
 
 inline bool Mentions(std::string_view argument, std::string_view mark) { return argument.find(mark) != argument.npos; }
-
-// `text` for the log, with the keys from the command line masked. A value too short to be a key is left, since it would
-// match ordinary text.
-inline std::string WithoutKeys(std::string text, std::vector<std::string> keys) {
-  constexpr size_t kShortestKey = 6;
-  // One key may be part of another.
-  std::ranges::sort(keys, std::greater(), [](const std::string& key) { return key.size(); });
-  for (const std::string& key : keys) {
-    if (key.size() >= kShortestKey) text = ReplaceAll(text, key, "***");
-  }
-  return text;
-}
 
 }  // namespace quorlen

@@ -8,6 +8,7 @@
 #include "platform/device/native_library.h"
 #include "platform/device/programs.h"
 #include "sdk/pc/command_line.h"
+#include "sdk/pc/key_mask.h"
 
 namespace quorlen {
 namespace {
@@ -44,6 +45,8 @@ std::string PayFrame(std::string_view parameter) {
   return fmt::format(R"({{ "cmd":"pay", "param":"{}"}})", EscapeParameter(parameter));
 }
 
+constexpr size_t kShownFrameBytes = 1 << 10;
+
 std::string Digits(std::string text) {
   std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
   return text;
@@ -57,26 +60,24 @@ void HallAdapter::DoInit() {
   CommandLine = WholeCommandLine();
   CommandLineArgs = Application::Arguments();
   if (!AnnounceCommandLine(!CommandLine.empty())) return;
-  const std::vector<std::string>& arguments = Application::Arguments();
-  for (size_t i = 1; i < arguments.size(); ++i) ParseArgument(arguments[i]);
+  for (const std::string& argument : Application::Arguments()) ParseArgument(argument);
   if (Port == 0 || Openid.empty()) return Log::Info("未检查到openid和端口号! 请检查游戏是否配置了websocket启动");
   ReportInitialised("Init");
 }
 
-// Names are found anywhere in an argument. One that carries a key is tested for nothing else, whatever letters the key
-// happens to have: the other values are logged.
+// Names are found anywhere in an argument, and each test is made apart from the others. One that carries a key is
+// tested for nothing else, whatever letters the key happens to have: the other values are logged.
 void HallAdapter::ParseArgument(const std::string& argument) {
-  const bool isOpenId = argument.starts_with("id=");
-  if (!isOpenId && Mentions(argument, "key=")) {
-    const bool isPfkey = !argument.starts_with("key=") && Mentions(argument, "pfkey=");
+  if (Mentions(argument, "key=")) {
+    const bool isPfkey = Mentions(argument, "pfkey=");
     (isPfkey ? Pfkey : Key) = ReplaceAll(argument, isPfkey ? "pfkey=" : "key=", "");
     return;
   }
-  if (!isOpenId && Mentions(argument, "GameID")) {
+  if (Mentions(argument, "GameID")) {
     GameId = ParseInt(Digits(argument));
     Log::Info("解析到Gameid={}", GameId);
   }
-  if (!isOpenId && Mentions(argument, "port")) {
+  if (Mentions(argument, "port")) {
     Port = ParseInt(Digits(argument));
     Log::Info("解析到port={}", Digits(argument));
   }
@@ -94,12 +95,15 @@ void HallAdapter::DoLogin() {
     if (self) self->OnOpen();
   };
   handlers.received = [self = Ref(this)](const std::string& text) {
-    if (self) Log::Info("收到大厅消息：{}", self->Loggable(text));
+    if (self) Log::Info("收到大厅消息：{}", self->Mask()(text, kShownFrameBytes));
   };
-  handlers.closed = [](int, const std::string& reason) { Log::Info("连接关闭：{}", reason); };
-  handlers.failed = [](const std::string&, const std::optional<WebSocket::Response>& response) {
+  handlers.closed = [self = Ref(this)](int, const std::string& reason) {
+    if (self) Log::Info("连接关闭：{}", self->Mask()(reason));
+  };
+  handlers.failed = [self = Ref(this)](const std::string&, const std::optional<WebSocket::Response>& response) {
+    if (!self) return;
     if (!response) return Log::Info("");
-    Log::Info("Status Code from Server: {} and Message: {}", response->status, response->message);
+    Log::Info("Status Code from Server: {} and Message: {}", response->status, self->Mask()(response->message));
   };
   _webSocket = WebSocket::Open(url, std::move(handlers));
 }
@@ -148,29 +152,36 @@ bool HallAdapter::Send(std::string frame) {
   return true;
 }
 
-void HallAdapter::SendMessageToHall(const std::string& cmd) {
-  const std::string shown = Loggable(cmd);
-  Log::Info("-------SendMessageToHall----{}", shown);
-  if (Send(cmd)) Log::Info("发送请求：{}", shown);
+void HallAdapter::SendMessageToHall(const std::string& cmd) { SendLogged(cmd, cmd); }
+
+void HallAdapter::SendLogged(const std::string& frame, const std::string& shown) {
+  const std::string logged = Mask()(shown);
+  Log::Info("-------SendMessageToHall----{}", logged);
+  if (Send(frame)) Log::Info("发送请求：{}", logged);
 }
 
-std::string HallAdapter::Loggable(const std::string& frame) const {
-  return WithoutKeys(frame, {Key, Pfkey, EscapeParameter(Key), EscapeParameter(Pfkey)});
-}
+KeyMask HallAdapter::Mask() const { return KeyMask({Key, Pfkey}); }
 
 void HallAdapter::big_player_privilege(int type) const {
   Log::Error("大玩咖特权----------2------------");
   if (type < 1 || type > std::ssize(kPrivilegePages)) return;
   const auto& [caption, code] = kPrivilegePages[type - 1];
-  OpenUrl(fmt::format("qqgameprotocol:///openembedwebdialog Caption={} Width=700 Height=500 New=1 Url={}/dawanka2/#/{}",
-                      caption, PacketLoadSetting::Packaged().HallPrivilegeUrl, code));
+  OpenUrlOfScheme(
+      fmt::format("qqgameprotocol:///openembedwebdialog Caption={} Width=700 Height=500 New=1 Url={}/dawanka2/#/{}",
+                  caption, PacketLoadSetting::Packaged().HallPrivilegeUrl, code),
+      "qqgameprotocol");
 }
 
+// The log shows the frame made of the text with its keys masked, which no search of the escaped text could find in all
+// their forms.
 void HallAdapter::buy_vip_test(const std::string& text) {
-  SendMessageToHall(fmt::format(R"( {{"cmd":"buy_vip","param":"{}"}})", EscapeParameter(text)));
+  const auto frame = [](std::string_view param) {
+    return fmt::format(R"( {{"cmd":"buy_vip","param":"{}"}})", EscapeParameter(param));
+  };
+  SendLogged(frame(text), frame(Mask()(text)));
 }
 
-void HallAdapter::pay_test(const std::string& text) { SendMessageToHall(PayFrame(text)); }
+void HallAdapter::pay_test(const std::string& text) { SendLogged(PayFrame(text), PayFrame(Mask()(text))); }
 
 void HallAdapter::custom_msg_test(const std::optional<std::string>& text) {
   if (text && !text->empty()) return SendMessageToHall(*text);

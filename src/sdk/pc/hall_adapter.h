@@ -5,6 +5,7 @@
 
 #include "platform/transport/web_socket.h"
 #include "sdk/core/sdk_base_behaviour.h"
+#include "sdk/pc/key_mask.h"
 
 namespace quorlen {
 
@@ -61,8 +62,10 @@ class HallAdapter : public SDKBaseBehaviour {
   bool IsConnected() const { return _webSocket && _webSocket->IsOpen(); }
   // Without logging the frame. False when the connection is not open.
   bool Send(std::string frame);
+  // Logs `shown` in place of `frame`.
+  void SendLogged(const std::string& frame, const std::string& shown);
   // A script may put the keys in a frame, and the hall may repeat them in its answer.
-  std::string Loggable(const std::string& frame) const;
+  KeyMask Mask() const;
   void OnOpen();
 
   const HallChannel& _channel;

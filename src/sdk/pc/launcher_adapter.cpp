@@ -2,6 +2,7 @@
 
 #include "platform/base/text.h"
 #include "sdk/pc/command_line.h"
+#include "sdk/pc/key_mask.h"
 #include "sdk/pc/rqgame_helper.h"
 
 namespace quorlen {
@@ -26,9 +27,18 @@ constexpr std::array<LauncherChannel, 2> kChannels{{
      .destroyed = "-----------结束了---TaviroPcHF--------------"},
 }};
 
-// An argument that carries the user id may carry a key too, and then so does the id that is taken from it.
-std::string Loggable(const std::optional<std::string>& text) {
-  return text ? text->substr(0, std::min(text->find("auth_key:"), text->find("sid:"))) : std::string();
+// An argument that carries the user id may carry a key too, and then so does the id that is taken from it: after the
+// key's name, or packed behind "|" as in "uid:1|token:t". Only the names of the packed parts are shown.
+std::string Packed(const std::optional<std::string>& text) {
+  if (!text) return "";
+  std::vector<std::string> parts = Split(text->substr(0, std::min(text->find("auth_key:"), text->find("sid:"))), '|');
+  for (size_t part = 1; part < parts.size(); ++part) {
+    const size_t named = parts[part].find_first_of(":=");
+    parts[part] = (named == std::string::npos ? "" : parts[part].substr(0, named + 1)) + "***";
+  }
+  std::string shown = parts.front();
+  for (size_t part = 1; part < parts.size(); ++part) shown += '|' + parts[part];
+  return shown;
 }
 
 }  // namespace
@@ -71,9 +81,13 @@ void LauncherAdapter::DoLogout() {
 
 void LauncherAdapter::DoPay(const SDKParams& args) {
   const std::optional<std::string> payment = args.Text("payment");
-  Log::Info("{}{}", _channel.pay, WithoutKeys(payment.value_or(""), {auth_key.value_or(""), sid.value_or("")}));
+  Log::Info("{}{}", _channel.pay, Mask()(payment.value_or("")));
   RQGAMEHelper::RqPay(payment);
 }
+
+std::string LauncherAdapter::Loggable(const std::optional<std::string>& text) const { return Mask()(Packed(text)); }
+
+KeyMask LauncherAdapter::Mask() const { return KeyMask({auth_key.value_or(""), sid.value_or("")}); }
 
 int LauncherAdapter::GameUserAuthentic() {
   Log::Info("{}{}", _channel.check, Loggable(uid));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "sdk/core/sdk_base_behaviour.h"
+#include "sdk/pc/key_mask.h"
 
 namespace quorlen {
 
@@ -36,6 +37,10 @@ class LauncherAdapter : public SDKBaseBehaviour {
   void DoPay(const SDKParams& args) override;
 
   void ParseArgument(const std::string& argument);
+  // The keys, wherever they are.
+  KeyMask Mask() const;
+  // A text that may carry the user id, for the log.
+  std::string Loggable(const std::optional<std::string>& text) const;
 
   const LauncherChannel& _channel;
 };

@@ -203,6 +203,17 @@ TEST_F(StartFlow, EachFailureEndsInItsBoxWhoseButtonTriesAgain) {
   EXPECT_EQ(Content(), "newnewnewnew");
 }
 
+TEST_F(StartFlow, APasswordInTheHostsAddressStaysOutOfTheLog) {
+  PacketLoadSetting::Packaged().RemotaAssetsUrl = ReplaceAll(host.Url(), "http://", "http://user:PASSWORD@");
+  host.Misbehave("", "500");
+  Scenes::Load("Launcher");
+  AwaitBoxes();
+  std::vector<std::string> lines = TakeLines();
+  std::ranges::move(TakeErrors(), std::back_inserter(lines));
+  EXPECT_THAT(lines, AllOf(Contains(HasSubstr("path---->  http://***@127.0.0.1:")),
+                           Contains(HasSubstr("http://***@127.0.0.1:")), testing::Each(Not(HasSubstr("PASSWORD")))));
+}
+
 TEST_F(StartFlow, ARetryDuringADownloadTakesItsPlace) {
   host.Misbehave(".bundle", "stall");
   Scenes::Load("Launcher");
@@ -229,6 +240,14 @@ TEST_F(StartFlow, AForcedUpdateStopsItAndOffersTheStore) {
   Advance(2);
   EXPECT_EQ(host.Count("/assets"), 0);
 
+  // The address is not signed: only a web address is opened.
+  fs::remove(opened);
+  for (const char* other : {"file:///tmp/payload.desktop", "--help", "/usr/bin/id", "x-scheme-handler:y"}) {
+    PatchEventDefine::FouceUpdate::SendEventMessage(other);
+    Press();
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("only http and https addresses are opened"))) << other;
+  }
+
   PatchEventDefine::InitializeFailed::SendEventMessage();
   EXPECT_THAT(Boxes(), ElementsAre(box));
   EXPECT_EQ(TextAt(*box, "btn_ok"), "确定");
@@ -236,6 +255,7 @@ TEST_F(StartFlow, AForcedUpdateStopsItAndOffersTheStore) {
   PatchEventDefine::FouceUpdate::SendEventMessage(address);
   Press("btn_exit");
   EXPECT_TRUE(Application::IsQuitPending());
+  EXPECT_FALSE(fs::exists(opened));
 }
 
 TEST_F(StartFlow, TheWindowShowsTheProgress) {

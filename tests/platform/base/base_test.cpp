@@ -1,7 +1,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "platform/base/files.h"
@@ -48,6 +50,16 @@ TEST(Text, ParsesIntegersStrictly) {
   EXPECT_THROW(ParseInt("2147483648"), OverflowError);
 }
 
+TEST(Text, MasksTheUserInformationOfAddresses) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"at http://user:pw@host:8/a@b?c@d", "at http://***@host:8/a@b?c@d"},
+      {"1 ws://u@h 2 https://a:b@c@h#x", "1 ws://***@h 2 https://***@h#x"},
+      {"HTTP://:p@h\n://@h", "HTTP://***@h\n://@h"},
+      {"mail me@host, see http://host/u:p@x or ://x", "mail me@host, see http://host/u:p@x or ://x"},
+  };
+  for (const auto& [text, masked] : cases) EXPECT_EQ(MaskUserInfo(text), masked) << text;
+}
+
 TEST(Rotations, EulerAnglesApplyZThenXThenY) {
   EXPECT_LT(glm::distance(FromEuler({0, 90, 0}) * Vector3(0, 0, 1), Vector3(1, 0, 0)), 1e-5);
   EXPECT_LT(glm::distance(FromEuler({90, 90, 90}) * Vector3(1, 0, 0), Vector3(1, 0, 0)), 1e-5);
@@ -69,15 +81,29 @@ TEST(SafeWrites, AKillLeavesTheOldBytesOrTheNew) {
     const std::string found = ReadFile(path);
     ASSERT_TRUE(found == old || found == fresh);
   }
+
+  // What the killed writers left goes at the next write, but not what a live one's thread may be writing.
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  for (const pid_t writer : {ended, getppid()}) folder.Write(fmt::format("deep/file.{}.new", writer), "");
+  folder.Write("deep/file.x.new", "");
+  WriteFileSafely(path, old);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path("deep"))) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::ranges::sort(left);
+  EXPECT_THAT(left, ElementsAre("file", fmt::format("file.{}.new", getppid()), "file.x.new"));
 }
 
 using Logging = GameTest;
 
 TEST_F(Logging, LinesOfOtherThreadsAreAnnouncedOnTheMainOne) {
-  std::thread([] { Log::Info("from afar"); }).join();
+  std::thread([] { Log::Info("from afar http://u:SECRET@h/"); }).join();
   EXPECT_THAT(TakeLines(), IsEmpty());
   Frames();
-  EXPECT_THAT(TakeLines(), ElementsAre("from afar"));
+  EXPECT_THAT(TakeLines(), ElementsAre("from afar http://***@h/"));
 }
 
 }  // namespace

@@ -137,6 +137,18 @@ TEST_F(WorkerTest, QuittingEndsABattleThatNeverWould) {
   Stop();
 }
 
+TEST_F(WorkerTest, QuittingEndsABattleWhoseErrorHandlerNeverEnds) {
+  WriteWorker(R"(
+    function ThreadForFight()
+      print("fighting")
+      while true do xpcall(hold, function() while true do end end) end
+    end)");
+  Lua("request()");
+  AwaitLine("fighting");
+  Frames(2);
+  Stop();
+}
+
 TEST_F(WorkerTest, AScriptMayDriveAVmOfItsOwn) {
   WriteWorker("function ThreadForFight(text, data) last = {text, data.n} end");
   WriteWorkerScript("double", "return n * 2");

@@ -8,7 +8,7 @@ namespace {
 
 struct Hall : ChannelTest {
   void Launch(int agency, const std::string& openId) {
-    SetLaunchArguments({"/export/id=/report/game", "GameID=123", fmt::format("port={}", port), "id=" + openId,
+    SetLaunchArguments({"/opt/hall/game", "GameID=123", fmt::format("port={}", port), "id=" + openId,
                         "key=SECRETport1id=", "pfkey=SECRET2"});
     Start(agency);
     EXPECT_EQ(Heard(), "Init result=true error=初始化成功");
@@ -85,15 +85,64 @@ TEST_F(Hall, AFailedOrDroppedConnectionIsLoggedAndCanBeMadeAgain) {
   EXPECT_TRUE(hall->WaitForText("frame [{'cmd':'game_exit'}]"));
 }
 
-TEST_F(Hall, InitNeedsAPortAndAnOpenId) {
-  SetLaunchArguments({"game", "id=A", "id=Bport", "-openkey=SECRETid=1"});
-  Start(22);
-  EXPECT_EQ(LuaText("return sdk.Openid"), "Bport");
-  EXPECT_EQ(TakeLines().back(), "未检查到openid和端口号! 请检查游戏是否配置了websocket启动");
+TEST_F(Hall, KeysAreMaskedInEveryFormAndLongFramesAreCut) {
+  Listen();
+  Launch(5, "A");
+  Lua("sdk:Login()");
+  EXPECT_THAT(AwaitResult(), HasSubstr("Login result=true"));
+  // The key in its usual escape, in lower case, behind a JSON, a C and an HTML escape, and in a key's member.
+  Lua(R"(sdk:SendMessageToHall('echo SECRETport1id%3D %53ECRETport1id%3d \\u0053ECRETport1id= \\x53ECRET2 &#83;ECRET2'))");
+  EXPECT_TRUE(Logs("收到大厅消息：echo *** *** *** *** ***"));
+  Lua(R"(sdk:SendMessageToHall('{"cmd":"x","OpenKey":"other","param":"%7B%22a%22%3A%22SECRET2%22%7D"}'))");
+  EXPECT_TRUE(Logs(R"(发送请求：{"cmd":"x","OpenKey":"***","param":"{\"a\":\"***\"}"})"));
+  Lua(R"(sdk:pay_test('{"openkey":"\\u0053ECRET2","n":1}'))");
+  EXPECT_TRUE(Logs(R"(发送请求：{ "cmd":"pay", "param":"%7b%22openkey%22%3a%22***%22%2c%22n%22%3a1%7d"})"));
+  Lua("sdk:buy_vip_test(sdk.Key)");
+  EXPECT_TRUE(Logs(R"(发送请求： {"cmd":"buy_vip","param":"***"})"));
+  EXPECT_TRUE(HallHears(R"(frame [ {"cmd":"buy_vip","param":"SECRETport1id%3d"}])"));
+
+  Lua("sdk:SendMessageToHall('flood 1000000')");
+  EXPECT_TRUE(Logs("收到大厅消息：" + std::string(1024, 'x')));
+  Lua("sdk:SendMessageToHall('close %53ECRET2')");
+  EXPECT_TRUE(Logs("连接关闭：***"));
+}
+
+TEST_F(Hall, InitTestsEveryArgumentForEachValue) {
+  const struct {
+    std::vector<std::string> arguments;
+    int gameId, port;
+    const char *openId, *key, *pfkey;
+    bool reported;
+  } cases[] = {
+      {{"/hall/port=8/game", "id=A"}, 0, 8, "A", "", "", true},
+      {{"game", "id=A", "GameID=5 id=B7port"}, 57, 57, "GameID=5 B7port", "", "", true},
+      // A key is read as nothing else.
+      {{"game", "port=5", "-openkey=SECRETid=1port2", "key=SECRETpfkey=x"},
+       0,
+       5,
+       "",
+       "-openSECRETid=1port2",
+       "key=SECRETx",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    SetLaunchArguments(c.arguments);
+    Start(22);
+    EXPECT_EQ(
+        LuaText("return sdk.GameId .. ' ' .. sdk.Port .. ' ' .. sdk.Openid .. '|' .. sdk.Key .. '|' .. sdk.Pfkey"),
+        fmt::format("{} {} {}|{}|{}", c.gameId, c.port, c.openId, c.key, c.pfkey));
+    EXPECT_EQ(Heard(), c.reported ? "Init result=true error=初始化成功" : "");
+    if (!c.reported) {
+      EXPECT_EQ(TakeLines().back(), "未检查到openid和端口号! 请检查游戏是否配置了websocket启动");
+    }
+  }
   Lua("sdk:Login()");
   EXPECT_TRUE(Logs(""));
-  SetLaunchArguments({"game", "id=A", "port=99999999999"});
-  Lua("fails('does not fit', sdk.Init, sdk) assert(sdk.pay_test == nil)");
+  for (const char* argument : {"port=99999999999", "id=Bport"}) {
+    SetLaunchArguments({"game", "id=A", argument});
+    Lua("fails('', sdk.Init, sdk) assert(sdk.pay_test == nil)");
+  }
   EXPECT_EQ(Heard(), "");
 }
 
@@ -105,7 +154,7 @@ TEST_F(Hall, ProgramsAndPagesAreStartedWithoutAShell) {
   EXPECT_EQ(program.TakeArguments(), "key=SECRET; echo $(id)\ntwo words\n");
 
   OpenUrl("--manual=x:y");
-  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("not an address")));
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("only http and https")));
   Lua("sdk:big_player_privilege(0) sdk:big_player_privilege(7) sdk:big_player_privilege(3)");
   EXPECT_EQ(opener.TakeArguments(),
             "qqgameprotocol:///openembedwebdialog Caption=生日专属特权 Width=700 Height=500 New=1 "

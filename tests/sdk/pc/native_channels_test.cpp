@@ -86,6 +86,23 @@ TEST_F(NativeChannels, TheLauncherRunsASession) {
   EXPECT_THAT(TakeErrors(), ElementsAre("初始化------------  0"));
 }
 
+TEST_F(NativeChannels, TheLauncherMasksKeysOfAnyLengthAndPackedTokens) {
+  library = "RqGameLauncher.dll";
+  SetLaunchArguments({BuildPath("tests/sdk/pc/game\\vmtqpc.exe"), "uid:42|token:SECRET|SECRET3", "auth_key:Zq9x1"});
+  Start(21);
+  EXPECT_EQ(Calls("sdk:Login() sdk:Pay(params{payment = 'auth:Zq9x1'}) sdk:GameUserAuthentic()"),
+            "parameter 1;pay auth:Zq9x1;check 42|token:SECRET|SECRET3;");
+  const std::vector<std::string> lines = TakeLines();
+  EXPECT_THAT(lines,
+              AllOf(Contains("uid:42|token:***|***=====  解析到uid-----42|token:***|***"),
+                    Contains("uid===================   42|token:***|***"),
+                    Contains("检测实名认证----------   42|token:***|***"), Contains("支付参数-----------   auth:***"),
+                    testing::Each(testing::Not(HasSubstr("Zq9x1")))));
+  EXPECT_EQ(Heard(),
+            "InitSDK result=true error=初始化成功; Login result=true uid=42|token:SECRET|SECRET3 auth_key=Zq9x1");
+  TakeErrors();
+}
+
 TEST_F(NativeChannels, TheLauncherFallsBackToTheSettingsPath) {
   SetLaunchArguments({BuildPath("tests/sdk/pc/sdk_pc_tests"), "uid:42"});
   Start(23);

@@ -1,4 +1,4 @@
-"""Stands in for the game hall: prints what it hears, and greets, echoes, refuses or drops its client."""
+"""Stands in for the game hall: prints what it hears, and greets, echoes, floods, refuses or drops its client."""
 import asyncio
 import http
 import sys
@@ -18,8 +18,12 @@ async def serve(client):
         print(f"frame [{frame}]", flush=True)
         if frame.startswith("echo "):
             await client.send(frame)
+        if frame.startswith("flood "):
+            await client.send("x" * int(frame[6:]))
         if frame == "drop me":
             await client.close(4000, "dropped")
+        if frame.startswith("close "):
+            await client.close(4000, frame[6:])
     print("closed", client.close_code, flush=True)
 
 
