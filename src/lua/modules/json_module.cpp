@@ -430,9 +430,25 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   std::vector<Open> _open;
 };
 
+// Everything made while decoding stays reachable until it is done, so the collector would only mark it over and over.
+class CollectorPause {
+ public:
+  explicit CollectorPause(lua_State* L) : L(L), _running(lua_gc(L, LUA_GCISRUNNING)) {
+    if (_running) lua_gc(L, LUA_GCSTOP);
+  }
+  ~CollectorPause() {
+    if (_running) lua_gc(L, LUA_GCRESTART);
+  }
+
+ private:
+  lua_State* L;
+  bool _running;
+};
+
 // Leaves the value or nil and the message, and gives their count.
 template <class Parse>
 int Decode(lua_State* L, std::string_view text, const Parse& parse) {
+  const CollectorPause pause(L);
   luaL_getmetatable(L, json::kObjectMeta);
   luaL_getmetatable(L, json::kArrayMeta);
   const int top = lua_gettop(L);
