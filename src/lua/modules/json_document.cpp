@@ -1,6 +1,13 @@
 // The `Document`, `SchemaDocument` and `SchemaValidator` of "rapidjson": JSON held outside Lua, reached by pointers,
 // and checked against JSON Schema (draft 4).
 
+#include "platform/base/errors.h"
+
+// The library's own checks raise, so that a pattern that its regular expressions cannot take is an error and does not
+// end the process. Only this file compiles those expressions.
+#define RAPIDJSON_ASSERT(condition) \
+  ((condition) ? void(0) : throw ::quorlen::FormatError("the JSON library refused: " #condition))
+
 #include <rapidjson/document.h>
 #include <rapidjson/pointer.h>
 #include <rapidjson/prettywriter.h>
@@ -383,6 +390,31 @@ int CloseBoxed(lua_State* L) {
   return 0;
 }
 
+// Compiles every text that the schema could use as a pattern, as the schema will.
+void CheckPatterns(lua_State* L, const DomValue& value) {
+  const auto check = [&](const DomValue& pattern) {
+    bool compiles = true;
+    try {
+      rapidjson::internal::GenericRegex<rapidjson::UTF8<>> regex(pattern.GetString());
+    } catch (const FormatError&) {
+      compiles = false;
+    }
+    if (!compiles) luaL_error(L, "invalid pattern in schema: %s", pattern.GetString());
+  };
+  if (value.IsArray()) {
+    for (const DomValue& item : value.GetArray()) CheckPatterns(L, item);
+  } else if (value.IsObject()) {
+    for (const auto& member : value.GetObject()) {
+      const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+      if (name == "pattern" && member.value.IsString()) check(member.value);
+      if (name == "patternProperties" && member.value.IsObject()) {
+        for (const auto& property : member.value.GetObject()) check(property.name);
+      }
+      CheckPatterns(L, member.value);
+    }
+  }
+}
+
 int NewSchema(lua_State* L) {
   auto source = std::make_unique<Dom>();
   source->SetObject();
@@ -397,6 +429,7 @@ int NewSchema(lua_State* L) {
                   lua_pushfstring(L, "none, string, table or %s expected, got %s", kDocumentMeta, luaL_typename(L, 1)));
   }
   if (Depth(*source) > kMaxSchemaDepth) luaL_error(L, "nested too depth");
+  CheckPatterns(L, *source);
   PushBoxed(L, kSchemaMeta, std::make_shared<SchemaBox>(std::move(source)));
   return 1;
 }

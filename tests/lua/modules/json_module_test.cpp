@@ -262,6 +262,9 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {'true', validate, nil, '[1]', n = 4}, {'true', validate, '{broken', '[1]'}, {'true', validate, json.Document('{}'), '1'},
       {"error: (none, string, table or rapidjson.Document expected, got nil)", json.SchemaDocument, nil, n = 3},
       {"error: rapidjson.Document expected, got FILE*", json.SchemaDocument, io.stdout},
+      {"error: invalid pattern in schema: ^x+(", json.SchemaDocument, '{"pattern":"^x+("}'},
+      {"error: invalid pattern in schema: {2}", json.SchemaDocument, '{"patternProperties":{"{2}":{}}}'},
+      {'true', validate, '{"pattern":"^x+)"}', '"y"'},
       {"error: (rapidjson.SchemaDocument expected, got table)",
        json.SchemaValidator, {}},
     }
