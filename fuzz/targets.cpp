@@ -99,7 +99,11 @@ void FuzzJson(const std::string& bytes) {
       doc:get("/0", 1)
       doc:set("/0/-", doc:get(""))
       local ok, schema = pcall(json.SchemaDocument, doc)
-      if ok then json.SchemaValidator(schema):validate(doc) else assert(schema:find("nested too depth")) end
+      if ok then
+        json.SchemaValidator(schema):validate(doc)
+      else
+        assert(schema:find("nested too depth") or schema:find("invalid pattern in schema"), schema)
+      end
     end)")
                                            .If<ScriptFunction>();
   if (!LogErrors([&] { check.Call(bytes); })) std::abort();

@@ -229,6 +229,17 @@ TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
     fails('error while open file: ' .. folder .. 'no/doc.json', doc.save, doc, folder .. 'no/doc.json')
     fails("bad argument #1 to 'stringify' (table expected, got nil)", function() return doc:stringify(nil) end)
 
+    -- The deepest document there can be is written, read and validated.
+    local deepest, table = json.Document(), {}
+    for _ = 1, 1023 do table = {table} end
+    deepest:set(("/a"):rep(1024), table)
+    fails("nested too depth", deepest.set, deepest, ("/a"):rep(1025), table)
+    fails("nested too depth", json.Document, {table})
+    assert(#deepest:stringify() == 1024 * 6 + 1023 * 2 + 2 and deepest:get("").a.a)
+    assert(json.SchemaValidator(json.SchemaDocument()):validate(deepest))
+    fails("nested too depth", json.SchemaDocument, deepest)
+    assert(json.Document({2.0 ^ 63, -2.0 ^ 63}):stringify() == '[9223372036854776000.0,-9223372036854775808]')
+
     assert(tostring(doc):find('^rapidjson.Document %(0x'))
     doc:__gc()
     assert(tostring(doc) == 'rapidjson.Document (closed)')
