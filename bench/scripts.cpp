@@ -51,17 +51,19 @@ const Benchmark kJson("json", [] {
   };
   const Action calls = function("calls"), encode = function("encode"), decode = function("decode");
   const Action collect = function("function() collectgarbage('collect') end");
-  const auto best = [&](const Action& work) {
-    double fastest = 1e9;
+  // The two take turns, so that the machine's load hits both.
+  const auto ratio = [&](const Action& work) {
+    double fastest = 1e9, fastestCalls = 1e9;
     for (int round = 0; round < 7; ++round) {
+      collect();
+      fastestCalls = std::min(fastestCalls, Seconds(calls));
       collect();
       fastest = std::min(fastest, Seconds(work));
     }
-    return fastest;
+    return fastest / fastestCalls;
   };
-  const double baseline = best(calls);
-  AtMost("encoding it three times / a million math.abs calls", best(encode) / std::min(baseline, best(calls)), 0.8);
-  AtMost("decoding it three times / a million math.abs calls", best(decode) / std::min(baseline, best(calls)), 1.5);
+  AtMost("encoding it three times / a million math.abs calls", ratio(encode), 0.8);
+  AtMost("decoding it three times / a million math.abs calls", ratio(decode), 1.5);
 });
 
 constexpr int kScriptObjects = 10000;

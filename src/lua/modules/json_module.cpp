@@ -347,21 +347,17 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
  public:
   Builder(lua_State* L, int objectMeta, int arrayMeta) : L(L), _objectMeta(objectMeta), _arrayMeta(arrayMeta) {}
 
-  bool Null() { return Room() && (PushNull(L), Added()); }
-  bool Bool(bool value) { return Room() && (lua_pushboolean(L, value), Added()); }
+  bool Null() { return PushNull(L), Added(); }
+  bool Bool(bool value) { return lua_pushboolean(L, value), Added(); }
   bool Int(int value) { return Integer(value); }
   bool Uint(unsigned value) { return Integer(value); }
   bool Int64(int64_t value) { return Integer(value); }
   bool Uint64(uint64_t value) {
     return value > INT64_MAX ? Double(static_cast<double>(value)) : Integer(static_cast<lua_Integer>(value));
   }
-  bool Double(double value) { return Room() && (lua_pushnumber(L, value), Added()); }
-  bool String(const char* text, rapidjson::SizeType size, bool) {
-    return Room() && (lua_pushlstring(L, text, size), Added());
-  }
-  bool Key(const char* text, rapidjson::SizeType size, bool) {
-    return Room() && (lua_pushlstring(L, text, size), true);
-  }
+  bool Double(double value) { return lua_pushnumber(L, value), Added(); }
+  bool String(const char* text, rapidjson::SizeType size, bool) { return lua_pushlstring(L, text, size), Added(); }
+  bool Key(const char* text, rapidjson::SizeType size, bool) { return lua_pushlstring(L, text, size), true; }
   bool StartObject() { return Start(false); }
   bool StartArray() { return Start(true); }
   bool EndObject(rapidjson::SizeType) { return End(); }
@@ -378,11 +374,12 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
     int waiting = 0;
   };
 
-  bool Room() { return lua_checkstack(L, 4); }
-  bool Integer(lua_Integer value) { return Room() && (lua_pushinteger(L, value), Added()); }
+  bool Integer(lua_Integer value) { return lua_pushinteger(L, value), Added(); }
 
+  // Makes room for the table, a chunk of its members and what moving them takes. A scalar at the root needs less than
+  // the room that every C function has.
   bool Start(bool array) {
-    if (_open.size() >= json::kMaxParseDepth || !Room()) return false;
+    if (_open.size() >= json::kMaxParseDepth || !lua_checkstack(L, 2 * kChunk + 8)) return false;
     lua_pushnil(L);
     _open.push_back({lua_gettop(L), array});
     return true;
@@ -409,11 +406,9 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
       open.made = true;
     }
     if (open.array) {
-      for (int i = 1; i <= open.waiting; ++i) {
-        lua_pushvalue(L, open.base + i);
-        lua_rawseti(L, open.base, open.count + i);
-      }
+      for (int i = open.waiting; i > 0; --i) lua_rawseti(L, open.base, open.count + i);
     } else {
+      // In order, so that the last of equal keys wins.
       for (int i = 1; i <= 2 * open.waiting; i += 2) {
         lua_pushvalue(L, open.base + i);
         lua_pushvalue(L, open.base + i + 1);
