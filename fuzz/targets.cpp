@@ -102,7 +102,7 @@ void FuzzJson(const std::string& bytes) {
       if ok then
         json.SchemaValidator(schema):validate(doc)
       else
-        assert(schema:find("nested too depth") or schema:find("invalid pattern in schema"), schema)
+        assert(schema:find("nested too depth") or schema:find("in schema: "), schema)
       end
     end)")
                                            .If<ScriptFunction>();

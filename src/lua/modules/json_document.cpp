@@ -390,7 +390,8 @@ int CloseBoxed(lua_State* L) {
   return 0;
 }
 
-// Compiles every text that the schema could use as a pattern, as the schema will.
+// Compiles every text that the schema could use as a pattern, as the schema will, and refuses what the library could
+// not take.
 void CheckPatterns(lua_State* L, const DomValue& value) {
   const auto check = [&](const DomValue& pattern) {
     bool compiles = true;
@@ -407,7 +408,9 @@ void CheckPatterns(lua_State* L, const DomValue& value) {
     for (const auto& member : value.GetObject()) {
       const std::string_view name(member.name.GetString(), member.name.GetStringLength());
       if (name == "pattern" && member.value.IsString()) check(member.value);
-      if (name == "patternProperties" && member.value.IsObject()) {
+      if (name == "patternProperties") {
+        // The library reads it as an object without looking.
+        if (!member.value.IsObject()) luaL_error(L, "invalid patternProperties in schema: not an object");
         for (const auto& property : member.value.GetObject()) check(property.name);
       }
       CheckPatterns(L, member.value);

@@ -428,7 +428,7 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
 // Everything made while decoding stays reachable until it is done, so the collector would only mark it over and over.
 class CollectorPause {
  public:
-  explicit CollectorPause(lua_State* L) : L(L), _running(lua_gc(L, LUA_GCISRUNNING)) {
+  explicit CollectorPause(lua_State* L) : L(L), _running(lua_gc(L, LUA_GCISRUNNING) == 1) {
     if (_running) lua_gc(L, LUA_GCSTOP);
   }
   ~CollectorPause() {

@@ -275,6 +275,7 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {"error: rapidjson.Document expected, got FILE*", json.SchemaDocument, io.stdout},
       {"error: invalid pattern in schema: ^x+(", json.SchemaDocument, '{"pattern":"^x+("}'},
       {"error: invalid pattern in schema: {2}", json.SchemaDocument, '{"patternProperties":{"{2}":{}}}'},
+      {"error: invalid patternProperties in schema", json.SchemaDocument, '{"patternProperties":"x"}'},
       {'true', validate, '{"pattern":"^x+)"}', '"y"'},
       {"error: (rapidjson.SchemaDocument expected, got table)",
        json.SchemaValidator, {}},
