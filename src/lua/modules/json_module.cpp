@@ -478,7 +478,10 @@ int DecodeValue(lua_State* L) {
   }
   const lua_Integer size = luaL_checkinteger(L, 2);
   luaL_argcheck(L, size >= 0, 2, "the length must not be negative");
-  return DecodeText(L, {static_cast<const char*>(lua_touserdata(L, 1)), static_cast<size_t>(size)});
+  // Scripts hold one pointer that points nowhere: `null`.
+  const auto* text = static_cast<const char*>(lua_touserdata(L, 1));
+  luaL_argcheck(L, text || size == 0, 1, "the pointer is null");
+  return DecodeText(L, {text, static_cast<size_t>(size)});
 }
 
 // A mark at the start gives UTF-8, or UTF-16 or UTF-32 of either order, and without one zero bytes among the first
