@@ -390,13 +390,36 @@ int CloseBoxed(lua_State* L) {
   return 0;
 }
 
+// The library compiles `x{n}` into n copies of x, so a short pattern can ask for any amount of memory. Compiling it
+// first with this allocator bounds what the schema's own compilation of it will take.
+class Budget {
+ public:
+  static constexpr bool kNeedFree = true;
+  static constexpr size_t kBytes = 1 << 20;
+
+  void* Malloc(size_t size) { return Charge(size), rapidjson::CrtAllocator().Malloc(size); }
+  void* Realloc(void* block, size_t oldSize, size_t newSize) {
+    if (newSize > oldSize) Charge(newSize - oldSize);
+    return rapidjson::CrtAllocator().Realloc(block, oldSize, newSize);
+  }
+  static void Free(void* block) { rapidjson::CrtAllocator::Free(block); }
+
+ private:
+  void Charge(size_t size) {
+    if ((_spent += size) > kBytes) throw FormatError("the pattern needs too much memory");
+  }
+
+  size_t _spent = 0;
+};
+
 // Compiles every text that the schema could use as a pattern, as the schema will, and refuses what the library could
 // not take.
 void CheckPatterns(lua_State* L, const DomValue& value) {
   const auto check = [&](const DomValue& pattern) {
     bool compiles = true;
     try {
-      rapidjson::internal::GenericRegex<rapidjson::UTF8<>> regex(pattern.GetString());
+      Budget budget;
+      rapidjson::internal::GenericRegex<rapidjson::UTF8<>, Budget> regex(pattern.GetString(), &budget);
     } catch (const FormatError&) {
       compiles = false;
     }

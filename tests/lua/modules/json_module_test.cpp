@@ -277,6 +277,8 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {"error: invalid pattern in schema: ^x+(", json.SchemaDocument, '{"pattern":"^x+("}'},
       {"error: invalid pattern in schema: {2}", json.SchemaDocument, '{"patternProperties":{"{2}":{}}}'},
       {"error: invalid patternProperties in schema", json.SchemaDocument, '{"patternProperties":"x"}'},
+      {"error: invalid pattern in schema: (a{99}){99}{200}", json.SchemaDocument, '{"pattern":"(a{99}){99}{200}"}'},
+      {'true', validate, '{"pattern":"^[0-9a-f]{32}$|^.{1,255}-[a-z]{2,64}$"}', '"1-ab"'},
       {'true', validate, '{"pattern":"^x+)"}', '"y"'},
       {"error: (rapidjson.SchemaDocument expected, got table)",
        json.SchemaValidator, {}},
