@@ -1,6 +1,8 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <algorithm>
+
 #include "bench.h"
 #include "lua/host/lua_service.h"
 #include "support/game.h"
@@ -25,6 +27,43 @@ const Benchmark kBinding("script binding", [] {
   AtMost("a method call / math.abs", Ratio(Loop(game, "transform:GetSiblingIndex()"), abs), 4);
   AtMost("a field read / math.abs", Ratio(Loop(game, "x = object.layer"), abs), 3.2);
   AtMost("a field write / math.abs", Ratio(Loop(game, "object.layer = 3"), abs), 3.2);
+});
+
+// A document of 6,000 records (about 630 KB of JSON), against a million calls of math.abs. Each timing follows a full
+// collection, so that one does not pay for the garbage of another.
+const Benchmark kJson("json", [] {
+  Game game;
+  game.Lua(R"(
+    json = require "rapidjson"
+    records = {}
+    for i = 1, 6000 do
+      records[i] = {id = i, name = "item" .. i, price = i * 1.25, tags = {"a", "b", "c"}, ok = i % 2 == 0,
+                    nested = {x = i, y = -i}}
+    end
+    text = json.encode(records)
+    assert(#text > 600000 and #text < 660000)
+    local abs, x = math.abs, -1
+    calls = function() for _ = 1, 1000000 do abs(x) end end
+    encode = function() for _ = 1, 3 do json.encode(records) end end
+    decode = function() for _ = 1, 3 do json.decode(text) end end)");
+  const auto function = [&](std::string_view name) {
+    return game.Lua(fmt::format("return {}", name)).If<ScriptFunction>()->As<Action>();
+  };
+  const Action calls = function("calls"), encode = function("encode"), decode = function("decode");
+  const Action collect = function("function() collectgarbage('collect') end");
+  // The two take turns, so that the machine's load hits both.
+  const auto ratio = [&](const Action& work) {
+    double fastest = 1e9, fastestCalls = 1e9;
+    for (int round = 0; round < 7; ++round) {
+      collect();
+      fastestCalls = std::min(fastestCalls, Seconds(calls));
+      collect();
+      fastest = std::min(fastest, Seconds(work));
+    }
+    return fastest / fastestCalls;
+  };
+  AtMost("encoding it three times / a million math.abs calls", ratio(encode), 0.8);
+  AtMost("decoding it three times / a million math.abs calls", ratio(decode), 1.5);
 });
 
 constexpr int kScriptObjects = 10000;

@@ -80,6 +80,35 @@ void FuzzSerialiser(const std::string& bytes) {
   if (!LogErrors([&] { decode.Call(bytes); })) std::abort();
 }
 
+// Decodes the text as a value and as a document, writes both out and reads them again, and uses the document as a
+// schema of itself.
+void FuzzJson(const std::string& bytes) {
+  static const ScriptFunction check = *RunningGame()
+                                           .Lua(R"(
+    local json = require "rapidjson"
+    local options = {sort_keys = true, max_depth = 2000}
+    return function(text)
+      local value, problem = json.decode(text)
+      assert(value ~= nil or type(problem) == "string")
+      -- The library's reading of numbers is inexact, so the largest ones may not come back.
+      local function same(again, problem) assert(again ~= nil or problem:find("Number too big", 1, true), problem) end
+      if value ~= nil then same(json.decode(json.encode(value, options))) end
+      local doc = json.Document()
+      if not doc:parse(text) then return end
+      same(doc:parse(doc:stringify({pretty = true})))
+      doc:get("/0", 1)
+      doc:set("/0/-", doc:get(""))
+      local ok, schema = pcall(json.SchemaDocument, doc)
+      if ok then
+        json.SchemaValidator(schema):validate(doc)
+      else
+        assert(schema:find("nested too depth") or schema:find("in schema: "), schema)
+      end
+    end)")
+                                           .If<ScriptFunction>();
+  if (!LogErrors([&] { check.Call(bytes); })) std::abort();
+}
+
 void FuzzRichText(const std::string& bytes) {
   static const Ref<Text> label = RunningGame()
                                      .Spawn(R"({"name": "a", "components": {"Canvas": {}},
@@ -90,9 +119,14 @@ void FuzzRichText(const std::string& bytes) {
   RunningGame().Frames();
 }
 
-const std::map<std::string_view, void (*)(const std::string&)> kTargets = {
-    {"manifest", FuzzManifest},      {"bundle", FuzzBundle},         {"scene", FuzzScene},       {"record", FuzzRecord},
-    {"bundle_info", FuzzBundleInfo}, {"serialiser", FuzzSerialiser}, {"rich_text", FuzzRichText}};
+const std::map<std::string_view, void (*)(const std::string&)> kTargets = {{"manifest", FuzzManifest},
+                                                                           {"bundle", FuzzBundle},
+                                                                           {"scene", FuzzScene},
+                                                                           {"record", FuzzRecord},
+                                                                           {"bundle_info", FuzzBundleInfo},
+                                                                           {"serialiser", FuzzSerialiser},
+                                                                           {"rich_text", FuzzRichText},
+                                                                           {"json", FuzzJson}};
 
 }  // namespace
 }  // namespace quorlen

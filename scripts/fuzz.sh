@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 targets=("${@:2}")
-((${#targets[@]})) || targets=(manifest bundle scene record bundle_info serialiser rich_text)
+((${#targets[@]})) || targets=(manifest bundle scene record bundle_info serialiser rich_text json)
 
 scripts/install.sh libclang-rt-14-dev
 cmake --preset release >/dev/null
@@ -21,6 +21,10 @@ seed() {
     scene) find sample -name '*.prefab' -size -8k -exec cp {} "$2" \; ;;
     record) printf '\1\0\0\0\1\0\0\0k\1\0\0\0v' >"$2/map" ;;
     bundle_info) printf 'ABFIS\1\0\0\0ABFIABFDIABFLI' >"$2/tags" ;;
+    json)
+      find sample -name '*.prefab' -size -4k -exec cp {} "$2" \;
+      printf '{"properties":{"a":{"type":"integer","minimum":1},"b":{"pattern":"^x+$"}},"required":["a"]}' >"$2/schema"
+      ;;
     rich_text) printf 'a <color=#FF000080>汉字</color> <color=red>b-c\n</color><a href=1>d</a>' >"$2/tags" ;;
   esac
 }

@@ -4,7 +4,8 @@ struct lua_State;
 
 namespace quorlen {
 
-// The module "client.crypt": the functions of `Crypt`, each under its name in lower case.
+// The module "client.crypt": DES with two paddings, hex and base64, SHA-1, the 64-bit family of `Crypt`, and
+// `xor_str`. docs/protocol.md describes it.
 int OpenCryptModule(lua_State* L);
 
 }  // namespace quorlen

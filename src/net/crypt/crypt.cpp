@@ -5,7 +5,6 @@
 #include <fmt/core.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/provider.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 #include <memory>
 #include <numeric>
 
+#include "net/crypt/des.h"
+#include "net/crypt/openssl_calls.h"
 #include "platform/base/encoding.h"
 #include "platform/base/errors.h"
 #include "platform/script/byte_buffer.h"
@@ -24,56 +25,9 @@ constexpr size_t kBlock = 8;
 constexpr char kPaddingMark = '\x80';
 constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
-unsigned char* Writable(char* text) { return reinterpret_cast<unsigned char*>(text); }
-
-void Require(bool succeeded, std::string_view what) {
-  if (!succeeded) throw Error(fmt::format("{} is not available from OpenSSL", what));
-}
-
-// The legacy provider gets a library context of its own, so that TLS never sees its ciphers.
-class LegacyDes {
- public:
-  static const EVP_CIPHER* Cipher() {
-    static const LegacyDes des;
-    return des._cipher;
-  }
-
- private:
-  ~LegacyDes() {
-    EVP_CIPHER_free(_cipher);
-    if (_provider) OSSL_PROVIDER_unload(_provider);
-    OSSL_LIB_CTX_free(_library);
-  }
-
-  OSSL_LIB_CTX* _library = OSSL_LIB_CTX_new();
-  OSSL_PROVIDER* _provider = OSSL_PROVIDER_load(_library, "legacy");
-  EVP_CIPHER* _cipher = EVP_CIPHER_fetch(_library, "DES-ECB", nullptr);
-};
-
-class Des {
- public:
-  enum Direction { kDecrypt, kEncrypt };
-
-  Des(std::string_view key, Direction direction) {
-    if (key.size() != kBlock) throw ArgumentError(fmt::format("Invalid key size {}, need 8 bytes", key.size()));
-    const EVP_CIPHER* cipher = LegacyDes::Cipher();
-    Require(_context && cipher && EVP_CipherInit_ex2(_context.get(), cipher, Bytes(key), nullptr, direction, nullptr),
-            "DES");
-    EVP_CIPHER_CTX_set_padding(_context.get(), 0);
-  }
-
-  void Run(std::string_view blocks, char* output) {
-    constexpr size_t kMostAtOnce = 1 << 30;
-    for (size_t at = 0; at < blocks.size(); at += kMostAtOnce) {
-      int size = static_cast<int>(std::min(kMostAtOnce, blocks.size() - at));
-      Require(EVP_CipherUpdate(_context.get(), Writable(output + at), &size, Bytes(blocks) + at, size), "DES");
-    }
-  }
-
- private:
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> _context{EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free};
-};
+using openssl::Bytes;
+using openssl::Require;
+using openssl::Writable;
 
 // Gives the plaintext's length.
 size_t Decrypt(std::string_view key, std::string_view text, char* output, size_t room) {

@@ -24,8 +24,9 @@ TEST_F(RecordModuleTest, WritesTheDocumentedBytesAndReadsThemBack) {
   Lua(R"(
     assert(schema:encode("Hero", {id = -2, name = "Al", scores = {1, 64}}) == "\12\0\3\2\2Al\19\4\0\2\128\1")
     assert(schema:encode("Hero", {unknown = 1}) == "\0")
-    assert(json.encode(schema:decode("Hero", bytes)) == json.encode(hero))
-    assert(json.encode(schema:decode("Older", bytes)) == json.encode {last = hero.last})
+    local sorted = {sort_keys = true}
+    assert(json.encode(schema:decode("Hero", bytes), sorted) == json.encode(hero, sorted))
+    assert(json.encode(schema:decode("Older", bytes), sorted) == json.encode({last = hero.last}, sorted))
 
     assert(core.pack("a\0b\0\0\0") == "\6\2a\0b\130")
     for _, text in ipairs {"", "\0", bytes, ("\0"):rep(129), ("x"):rep(127) .. "\0\0" .. ("y"):rep(300)} do

@@ -1,23 +1,21 @@
-#include "platform/base/text.h"
 #include "support/game_test.h"
 
 namespace quorlen {
 namespace {
 
-// Each case is a call of `Crypt`, and runs on the class and on "client.crypt".
-class CryptTest : public GameTest, public testing::WithParamInterface<bool> {
+// Each case is a call of `Crypt`. The module "client.crypt" has tests of its own.
+class CryptTest : public GameTest {
  protected:
   std::string Call(const std::string& call) {
-    const size_t open = call.find('(');
     return LuaText(R"(
       local function unhex(text) return (text:gsub("..", function(d) return string.char(tonumber(d, 16)) end)) end
       local x, y, zero = unhex("0123456789abcdef"), unhex("f0e1d2c3b4a59687"), ("\0"):rep(8)
-      return )" + (GetParam() ? "require('client.crypt')." + ToLower(call.substr(0, open)) + call.substr(open)
-                              : "Client.Crypt." + call));
+      return Client.Crypt.)" +
+                   call);
   }
 };
 
-TEST_P(CryptTest, AgreesWithKnownResults) {
+TEST_F(CryptTest, AgreesWithKnownResults) {
   const std::pair<const char*, const char*> cases[] = {
       // FIPS 81's example for the cipher of FIPS 46-3, FIPS 180-4, RFC 1321 and RFC 2202.
       {"DesEncode(x, 'Now is the time for all '):sub(1, 24)", "3fa40e8a984d48156a271787ab8883f9893d51ec4b563b53"},
@@ -65,7 +63,7 @@ TEST_P(CryptTest, AgreesWithKnownResults) {
   }
 }
 
-TEST_P(CryptTest, DesPadsEveryTextAndGetsItBack) {
+TEST_F(CryptTest, DesPadsEveryTextAndGetsItBack) {
   Lua(R"(texts = {"", "1234567", "12345678", "ends in\x80", "ends in\x80\0\0"} output = Client.ByteBuffer(20))");
   for (int i = 1; i <= 5; ++i) {
     const std::string text = LuaText(fmt::format("text = texts[{}] return text", i));
@@ -78,7 +76,7 @@ TEST_P(CryptTest, DesPadsEveryTextAndGetsItBack) {
   }
 }
 
-TEST_P(CryptTest, RandomKeysDifferAndNeverXorToZero) {
+TEST_F(CryptTest, RandomKeysDifferAndNeverXorToZero) {
   std::set<std::string> keys;
   for (int i = 0; i < 2000; ++i) {
     const std::string key = *keys.insert(Call("RandomKey()")).first;
@@ -88,7 +86,7 @@ TEST_P(CryptTest, RandomKeysDifferAndNeverXorToZero) {
   EXPECT_EQ(keys.size(), 2000u);
 }
 
-TEST_P(CryptTest, NamesWhatIsWrongWithItsInput) {
+TEST_F(CryptTest, NamesWhatIsWrongWithItsInput) {
   const std::pair<const char*, const char*> cases[] = {
       {"DesEncode('1234567', '')", "Invalid key size 7, need 8 bytes"},
       {"DesDecode('1234567', '')", "Invalid key size 7, need 8 bytes"},
@@ -110,8 +108,6 @@ TEST_P(CryptTest, NamesWhatIsWrongWithItsInput) {
       {"DHSecret(zero, y)", "Can't be 0"}};
   for (const auto& c : cases) EXPECT_THAT(ErrorOf([&] { Call(c.first); }), testing::EndsWith(c.second)) << c.first;
 }
-
-INSTANTIATE_TEST_SUITE_P(ClassAndModule, CryptTest, testing::Bool());
 
 }  // namespace
 }  // namespace quorlen

@@ -177,9 +177,10 @@ TEST_F(WorkerTest, FightsTheSampleBattle) {
     simulation.run({}, function(_, text) problem = text end))");
   Await("problem ~= nil");
   Lua(R"(
-    local json, first = require "rapidjson", outcome.turns[1]
-    assert(json.encode(first.moves) == '[{"path":[{"x":1,"z":0},{"x":2,"z":0}],"unit":1},{"path":[{"x":3,"z":2}],"unit":2}]')
-    assert(json.encode(outcome.turns[3].hits) == '[{"damage":2,"hp":0,"target":2,"unit":1}]')
+    local json, first, sorted = require "rapidjson", outcome.turns[1], {sort_keys = true}
+    assert(json.encode(first.moves, sorted) ==
+           '[{"path":[{"x":1,"z":0},{"x":2,"z":0}],"unit":1},{"path":[{"x":3,"z":2}],"unit":2}]')
+    assert(json.encode(outcome.turns[3].hits, sorted) == '[{"damage":2,"hp":0,"target":2,"unit":1}]')
     assert(#first.hits == 0 and #outcome.turns == 3 and outcome.winner == 1))");
 }
 

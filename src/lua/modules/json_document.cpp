@@ -1,0 +1,522 @@
+// The `Document`, `SchemaDocument` and `SchemaValidator` of "rapidjson": JSON held outside Lua, reached by pointers,
+// and checked against JSON Schema (draft 4).
+
+#include "platform/base/errors.h"
+
+// The library's own checks raise, so that a pattern that its regular expressions cannot take is an error and does not
+// end the process. Only this file compiles those expressions.
+#define RAPIDJSON_ASSERT(condition) \
+  ((condition) ? void(0) : throw ::quorlen::FormatError("the JSON library refused: " #condition))
+
+#include <rapidjson/document.h>
+#include <rapidjson/pointer.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/schema.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "lua/modules/json_values.h"
+#include "platform/script/stack.h"
+
+namespace quorlen::json {
+
+bool ReadWholeFile(const char* path, std::string& bytes);
+
+namespace {
+
+// Values own their memory, so that replacing one frees the old.
+using Dom = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::CrtAllocator>;
+using DomValue = Dom::ValueType;
+using Pointer = rapidjson::GenericPointer<DomValue>;
+using Schema = rapidjson::GenericSchemaDocument<DomValue>;
+using Validator = rapidjson::GenericSchemaValidator<Schema>;
+
+// A document holds no more levels than this, so that writing and walking it may recurse.
+constexpr int kMaxDocumentDepth = 2048;
+// Compiling a schema costs the square of its depth.
+constexpr int kMaxSchemaDepth = 128;
+// How far past its end `set` may grow an array.
+constexpr rapidjson::SizeType kMaxGrowth = 1 << 20;
+
+rapidjson::CrtAllocator allocator;
+
+// Forwards parse events to a document, and refuses text nested too deeply.
+class Limited : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Limited> {
+ public:
+  explicit Limited(Dom& dom) : _dom(dom) {}
+  bool Null() { return _dom.Null(); }
+  bool Bool(bool value) { return _dom.Bool(value); }
+  bool Int(int value) { return _dom.Int(value); }
+  bool Uint(unsigned value) { return _dom.Uint(value); }
+  bool Int64(int64_t value) { return _dom.Int64(value); }
+  bool Uint64(uint64_t value) { return _dom.Uint64(value); }
+  bool Double(double value) { return _dom.Double(value); }
+  bool String(const char* text, rapidjson::SizeType size, bool copy) { return _dom.String(text, size, copy); }
+  bool Key(const char* text, rapidjson::SizeType size, bool copy) { return _dom.Key(text, size, copy); }
+  bool StartObject() { return ++_depth <= kMaxParseDepth && _dom.StartObject(); }
+  bool StartArray() { return ++_depth <= kMaxParseDepth && _dom.StartArray(); }
+  bool EndObject(rapidjson::SizeType count) { return --_depth, _dom.EndObject(count); }
+  bool EndArray(rapidjson::SizeType count) { return --_depth, _dom.EndArray(count); }
+
+ private:
+  Dom& _dom;
+  int _depth = 0;
+};
+
+// Parses into a new document, so that a failure leaves nothing behind.
+rapidjson::ParseResult ParseInto(std::unique_ptr<Dom>& dom, std::string_view text) {
+  auto parsed = std::make_unique<Dom>();
+  rapidjson::ParseResult result;
+  auto generate = [&](Dom& target) {
+    Limited limited(target);
+    result = Parse(text, limited);
+    return !result.IsError();
+  };
+  parsed->Populate(generate);
+  if (!result.IsError()) dom = std::move(parsed);
+  return result;
+}
+
+int Depth(const DomValue& value) {
+  int deepest = 0;
+  if (value.IsArray()) {
+    for (const DomValue& item : value.GetArray()) deepest = std::max(deepest, Depth(item));
+  } else if (value.IsObject()) {
+    for (const auto& member : value.GetObject()) deepest = std::max(deepest, Depth(member.value));
+  } else {
+    return 0;
+  }
+  return deepest + 1;
+}
+
+// Lua to JSON, for documents and schemas. Gives the depth of tables.
+int ToDom(lua_State* L, int index, DomValue& out, int depth = 0) {
+  switch (lua_type(L, index)) {
+    case LUA_TNIL:
+      out.SetNull();
+      return 0;
+    case LUA_TBOOLEAN:
+      out.SetBool(lua_toboolean(L, index));
+      return 0;
+    case LUA_TNUMBER:
+      if (lua_isinteger(L, index)) {
+        out.SetInt64(lua_tointeger(L, index));
+      } else if (const double value = lua_tonumber(L, index);
+                 std::floor(value) == value && value >= -0x1p63 && value < 0x1p63) {
+        out.SetInt64(static_cast<int64_t>(value));
+      } else {
+        out.SetDouble(value);
+      }
+      return 0;
+    case LUA_TSTRING: {
+      size_t size = 0;
+      const char* text = lua_tolstring(L, index, &size);
+      if (size > rapidjson::SizeType(-1)) luaL_error(L, "the text is too long for JSON");
+      out.SetString(text, static_cast<rapidjson::SizeType>(size), allocator);
+      return 0;
+    }
+    case LUA_TLIGHTUSERDATA:
+      if (IsNull(L, index)) return out.SetNull(), 0;
+      break;
+    case LUA_TTABLE:
+      break;
+    default:
+      luaL_error(L, "value type %s is not a valid json value", luaL_typename(L, index));
+  }
+  if (!lua_istable(L, index)) luaL_error(L, "value type %s is not a valid json value", luaL_typename(L, index));
+  if (depth >= kMaxTableDepth) luaL_error(L, "nested too depth");
+  luaL_checkstack(L, 4, "nested too depth");
+  int deepest = 0;
+  if (IsArray(L, index, false)) {
+    const lua_Integer size = static_cast<lua_Integer>(lua_rawlen(L, index));
+    out.SetArray();
+    for (lua_Integer i = 1; i <= size; ++i) {
+      lua_rawgeti(L, index, i);
+      DomValue item;
+      deepest = std::max(deepest, ToDom(L, lua_gettop(L), item, depth + 1));
+      out.PushBack(item, allocator);
+      lua_pop(L, 1);
+    }
+  } else {
+    out.SetObject();
+    for (lua_pushnil(L); lua_next(L, index); lua_pop(L, 1)) {
+      if (lua_type(L, -2) != LUA_TSTRING) continue;
+      DomValue name, value;
+      ToDom(L, lua_gettop(L) - 1, name);
+      deepest = std::max(deepest, ToDom(L, lua_gettop(L), value, depth + 1));
+      out.AddMember(name, value, allocator);
+    }
+  }
+  return deepest + 1;
+}
+
+// JSON to Lua, as `decode` makes it.
+void PushDom(lua_State* L, const DomValue& value) {
+  luaL_checkstack(L, 4, "nested too depth");
+  switch (value.GetType()) {
+    case rapidjson::kNullType:
+      return PushNull(L);
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType:
+      return lua_pushboolean(L, value.GetBool());
+    case rapidjson::kNumberType:
+      if (value.IsDouble()) return lua_pushnumber(L, value.GetDouble());
+      if (value.IsInt64()) return lua_pushinteger(L, value.GetInt64());
+      return lua_pushnumber(L, static_cast<double>(value.GetUint64()));
+    case rapidjson::kStringType:
+      return script::PushString(L, {value.GetString(), value.GetStringLength()});
+    case rapidjson::kArrayType: {
+      lua_createtable(L, static_cast<int>(value.Size()), 0);
+      lua_Integer position = 0;
+      for (const DomValue& item : value.GetArray()) {
+        PushDom(L, item);
+        lua_rawseti(L, -2, ++position);
+      }
+      luaL_setmetatable(L, kArrayMeta);
+      return;
+    }
+    case rapidjson::kObjectType:
+      lua_createtable(L, 0, static_cast<int>(value.MemberCount()));
+      for (const auto& member : value.GetObject()) {
+        script::PushString(L, {member.name.GetString(), member.name.GetStringLength()});
+        PushDom(L, member.value);
+        lua_rawset(L, -3);
+      }
+      luaL_setmetatable(L, kObjectMeta);
+  }
+}
+
+// The documents of scripts. Closing one early frees it at once.
+std::unique_ptr<Dom>& DocumentAt(lua_State* L, int index) {
+  auto& dom = *static_cast<std::unique_ptr<Dom>*>(luaL_checkudata(L, index, kDocumentMeta));
+  if (!dom) luaL_error(L, "rapidjson.Document already closed");
+  return dom;
+}
+
+void PushDocument(lua_State* L, std::unique_ptr<Dom> dom) {
+  new (lua_newuserdatauv(L, sizeof(std::unique_ptr<Dom>), 0)) std::unique_ptr<Dom>(std::move(dom));
+  luaL_setmetatable(L, kDocumentMeta);
+}
+
+int NewDocument(lua_State* L) {
+  auto dom = std::make_unique<Dom>();
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    ParseInto(dom, script::ReadString(L, 1));
+  } else if (lua_istable(L, 1)) {
+    ToDom(L, 1, *dom);
+  } else if (!lua_isnone(L, 1)) {
+    luaL_argerror(L, 1, lua_pushfstring(L, "none, string or table expected, got %s", luaL_typename(L, 1)));
+  }
+  PushDocument(L, std::move(dom));
+  return 1;
+}
+
+int ParseText(lua_State* L, std::unique_ptr<Dom>& dom, std::string_view text) {
+  const rapidjson::ParseResult result = ParseInto(dom, text);
+  if (!result.IsError()) return lua_pushboolean(L, true), 1;
+  lua_pushnil(L);
+  PushParseError(L, result, text, true);
+  return 2;
+}
+
+int ParseDocument(lua_State* L) {
+  std::unique_ptr<Dom>& dom = DocumentAt(L, 1);
+  size_t size = 0;
+  const char* text = luaL_checklstring(L, 2, &size);
+  return ParseText(L, dom, {text, size});
+}
+
+// A file that cannot be read reads as empty.
+int ParseFile(lua_State* L) {
+  std::unique_ptr<Dom>& dom = DocumentAt(L, 1);
+  std::string bytes;
+  ReadWholeFile(luaL_checkstring(L, 2), bytes);
+  return ParseText(L, dom, bytes);
+}
+
+Pointer PointerAt(lua_State* L, int index) {
+  size_t size = 0;
+  const char* text = luaL_checklstring(L, index, &size);
+  Pointer pointer(text, size);
+  if (!pointer.IsValid()) luaL_error(L, "invalid JSON pointer: %s", text);
+  return pointer;
+}
+
+int Get(lua_State* L) {
+  Dom& dom = *DocumentAt(L, 1);
+  const Pointer pointer = PointerAt(L, 2);
+  if (const DomValue* value = pointer.Get(dom)) {
+    PushDom(L, *value);
+  } else if (lua_gettop(L) >= 3) {
+    lua_pushvalue(L, 3);
+  } else {
+    lua_pushnil(L);
+  }
+  return 1;
+}
+
+// Walks the pointer, making what is missing: an object for a name, an array for an index, an element for "-" on an
+// array.
+int Set(lua_State* L) {
+  Dom& dom = *DocumentAt(L, 1);
+  const Pointer pointer = PointerAt(L, 2);
+  if (lua_isnone(L, 3)) luaL_error(L, "value type no value is not a valid json value");
+  DomValue stored;
+  const int depth = ToDom(L, 3, stored);
+  if (pointer.GetTokenCount() + depth > kMaxDocumentDepth) luaL_error(L, "nested too depth");
+  DomValue* at = &dom;
+  for (const Pointer::Token& token : std::span(pointer.GetTokens(), pointer.GetTokenCount())) {
+    if (at->IsArray() && token.length == 1 && token.name[0] == '-') {
+      at->PushBack(DomValue(), allocator);
+      at = &(*at)[at->Size() - 1];
+      continue;
+    }
+    const bool index = token.index != rapidjson::kPointerInvalidIndex;
+    if (!index && !at->IsObject()) at->SetObject();
+    if (index && !at->IsArray() && !at->IsObject()) at->SetArray();
+    if (at->IsArray()) {
+      if (token.index >= at->Size()) {
+        if (token.index - at->Size() >= kMaxGrowth) luaL_error(L, "index %d is too far past the end", token.index);
+        at->Reserve(token.index + 1, allocator);
+        while (token.index >= at->Size()) at->PushBack(DomValue(), allocator);
+      }
+      at = &(*at)[token.index];
+    } else if (const auto member = at->FindMember(DomValue::StringRefType(token.name, token.length));
+               member != at->MemberEnd()) {
+      at = &member->value;
+    } else {
+      at->AddMember(DomValue(token.name, token.length, allocator), DomValue(), allocator);
+      at = &(at->MemberEnd() - 1)->value;
+    }
+  }
+  *at = stored;
+  return 0;
+}
+
+bool ReadPretty(lua_State* L, int index) {
+  if (lua_isnone(L, index)) return false;
+  luaL_checktype(L, index, LUA_TTABLE);
+  const bool pretty = lua_getfield(L, index, "pretty") != LUA_TNIL && lua_toboolean(L, -1);
+  lua_pop(L, 1);
+  return pretty;
+}
+
+// Numbers are written as they are held: a float that is whole keeps its ".0".
+void PushText(lua_State* L, const Dom& dom, bool pretty) {
+  rapidjson::StringBuffer buffer;
+  bool written = false;
+  if (pretty) {
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    written = dom.Accept(writer);
+  } else {
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    written = dom.Accept(writer);
+  }
+  if (!written) luaL_error(L, "error while encode double value.");
+  script::PushString(L, {buffer.GetString(), buffer.GetSize()});
+}
+
+int Stringify(lua_State* L) {
+  const Dom& dom = *DocumentAt(L, 1);
+  PushText(L, dom, ReadPretty(L, 2));
+  return 1;
+}
+
+int Save(lua_State* L) {
+  const Dom& dom = *DocumentAt(L, 1);
+  const char* name = luaL_checkstring(L, 2);
+  PushText(L, dom, ReadPretty(L, 3));
+  const std::string_view text = script::ReadString(L, lua_gettop(L));
+  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(name, "wb"), std::fclose);
+  if (!file) luaL_error(L, "error while open file: %s", name);
+  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
+    luaL_error(L, "error while write file: %s", name);
+  }
+  return 0;
+}
+
+int CloseDocument(lua_State* L) {
+  static_cast<std::unique_ptr<Dom>*>(luaL_checkudata(L, 1, kDocumentMeta))->reset();
+  return 0;
+}
+
+int DocumentText(lua_State* L) {
+  const auto& dom = *static_cast<std::unique_ptr<Dom>*>(luaL_checkudata(L, 1, kDocumentMeta));
+  if (dom) {
+    lua_pushfstring(L, "%s (%p)", kDocumentMeta, static_cast<const void*>(dom.get()));
+  } else {
+    lua_pushfstring(L, "%s (closed)", kDocumentMeta);
+  }
+  return 1;
+}
+
+// A compiled schema, with the JSON it was compiled from. Its validators share it, so closing it early leaves them
+// working.
+struct SchemaBox {
+  explicit SchemaBox(std::unique_ptr<Dom> from) : source(std::move(from)), schema(*source) {}
+  std::unique_ptr<Dom> source;
+  Schema schema;
+};
+
+struct ValidatorBox {
+  explicit ValidatorBox(std::shared_ptr<SchemaBox> from) : schema(std::move(from)), validator(schema->schema) {}
+  std::shared_ptr<SchemaBox> schema;
+  Validator validator;
+};
+
+// Userdata that own a `T` until they are collected or closed.
+template <class T>
+T* Boxed(lua_State* L, int index, const char* meta) {
+  T* held = static_cast<std::shared_ptr<T>*>(luaL_checkudata(L, index, meta))->get();
+  if (!held) luaL_error(L, "%s already closed", meta);
+  return held;
+}
+
+template <class T>
+void PushBoxed(lua_State* L, const char* meta, std::shared_ptr<T> held) {
+  new (lua_newuserdatauv(L, sizeof(std::shared_ptr<T>), 0)) std::shared_ptr<T>(std::move(held));
+  luaL_setmetatable(L, meta);
+}
+
+template <class T, const char* const& meta>
+int CloseBoxed(lua_State* L) {
+  static_cast<std::shared_ptr<T>*>(luaL_checkudata(L, 1, meta))->~shared_ptr<T>();
+  new (lua_touserdata(L, 1)) std::shared_ptr<T>();
+  return 0;
+}
+
+// The library compiles `x{n}` into n copies of x, so a short pattern can ask for any amount of memory. Compiling it
+// first with this allocator bounds what the schema's own compilation of it will take.
+class Budget {
+ public:
+  static constexpr bool kNeedFree = true;
+  static constexpr size_t kBytes = 1 << 20;
+
+  void* Malloc(size_t size) { return Charge(size), rapidjson::CrtAllocator().Malloc(size); }
+  void* Realloc(void* block, size_t oldSize, size_t newSize) {
+    if (newSize > oldSize) Charge(newSize - oldSize);
+    return rapidjson::CrtAllocator().Realloc(block, oldSize, newSize);
+  }
+  static void Free(void* block) { rapidjson::CrtAllocator::Free(block); }
+
+ private:
+  void Charge(size_t size) {
+    if ((_spent += size) > kBytes) throw FormatError("the pattern needs too much memory");
+  }
+
+  size_t _spent = 0;
+};
+
+// Compiles every text that the schema could use as a pattern, as the schema will, and refuses what the library could
+// not take.
+void CheckPatterns(lua_State* L, const DomValue& value) {
+  const auto check = [&](const DomValue& pattern) {
+    bool compiles = true;
+    try {
+      Budget budget;
+      rapidjson::internal::GenericRegex<rapidjson::UTF8<>, Budget> regex(pattern.GetString(), &budget);
+    } catch (const FormatError&) {
+      compiles = false;
+    }
+    if (!compiles) luaL_error(L, "invalid pattern in schema: %s", pattern.GetString());
+  };
+  if (value.IsArray()) {
+    for (const DomValue& item : value.GetArray()) CheckPatterns(L, item);
+  } else if (value.IsObject()) {
+    for (const auto& member : value.GetObject()) {
+      const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+      if (name == "pattern" && member.value.IsString()) check(member.value);
+      if (name == "patternProperties") {
+        // The library reads it as an object without looking.
+        if (!member.value.IsObject()) luaL_error(L, "invalid patternProperties in schema: not an object");
+        for (const auto& property : member.value.GetObject()) check(property.name);
+      }
+      CheckPatterns(L, member.value);
+    }
+  }
+}
+
+int NewSchema(lua_State* L) {
+  auto source = std::make_unique<Dom>();
+  source->SetObject();
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    ParseInto(source, script::ReadString(L, 1));
+  } else if (lua_istable(L, 1)) {
+    ToDom(L, 1, *source);
+  } else if (lua_type(L, 1) == LUA_TUSERDATA) {
+    source->CopyFrom(*DocumentAt(L, 1), allocator);
+  } else if (!lua_isnone(L, 1)) {
+    luaL_argerror(L, 1,
+                  lua_pushfstring(L, "none, string, table or %s expected, got %s", kDocumentMeta, luaL_typename(L, 1)));
+  }
+  if (Depth(*source) > kMaxSchemaDepth) luaL_error(L, "nested too depth");
+  CheckPatterns(L, *source);
+  PushBoxed(L, kSchemaMeta, std::make_shared<SchemaBox>(std::move(source)));
+  return 1;
+}
+
+int NewValidator(lua_State* L) {
+  Boxed<SchemaBox>(L, 1, kSchemaMeta);
+  auto schema = *static_cast<std::shared_ptr<SchemaBox>*>(lua_touserdata(L, 1));
+  PushBoxed(L, kValidatorMeta, std::make_shared<ValidatorBox>(std::move(schema)));
+  return 1;
+}
+
+int Validate(lua_State* L) {
+  Validator& validator = Boxed<ValidatorBox>(L, 1, kValidatorMeta)->validator;
+  const Dom& dom = *DocumentAt(L, 2);
+  validator.Reset();
+  dom.Accept(validator);
+  const bool valid = validator.IsValid();
+  rapidjson::StringBuffer pointer;
+  if (!valid) validator.GetInvalidDocumentPointer().StringifyUriFragment(pointer);
+  const char* keyword = valid ? nullptr : validator.GetInvalidSchemaKeyword();
+  const std::string failed = keyword ? keyword : "";
+  validator.Reset();
+  lua_pushboolean(L, valid);
+  if (valid) return 1;
+  lua_pushfstring(L, "invalid \"%s\" in document at pointer \"%s\"", failed.c_str(), pointer.GetString());
+  return 2;
+}
+
+// A metatable that is its own `__index`.
+void NewClass(lua_State* L, const char* name, const luaL_Reg* methods) {
+  luaL_newmetatable(L, name);
+  luaL_setfuncs(L, methods, 0);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -2, "__index");
+  lua_pop(L, 1);
+}
+
+}  // namespace
+
+void AddDocuments(lua_State* L) {
+  using script::Guarded;
+  const luaL_Reg document[] = {{"parse", Guarded<ParseDocument>},
+                               {"parseFile", Guarded<ParseFile>},
+                               {"get", Guarded<Get>},
+                               {"set", Guarded<Set>},
+                               {"stringify", Guarded<Stringify>},
+                               {"save", Guarded<Save>},
+                               {"__gc", CloseDocument},
+                               {"__tostring", DocumentText},
+                               {}};
+  NewClass(L, kDocumentMeta, document);
+  const luaL_Reg schema[] = {{"__gc", CloseBoxed<SchemaBox, kSchemaMeta>}, {}};
+  NewClass(L, kSchemaMeta, schema);
+  const luaL_Reg validator[] = {
+      {"validate", Guarded<Validate>}, {"__gc", CloseBoxed<ValidatorBox, kValidatorMeta>}, {}};
+  NewClass(L, kValidatorMeta, validator);
+  const luaL_Reg constructors[] = {{"Document", Guarded<NewDocument>},
+                                   {"SchemaDocument", Guarded<NewSchema>},
+                                   {"SchemaValidator", Guarded<NewValidator>},
+                                   {}};
+  luaL_setfuncs(L, constructors, 0);
+}
+
+}  // namespace quorlen::json

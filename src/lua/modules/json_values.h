@@ -1,0 +1,59 @@
+#pragma once
+
+// What the two halves of "rapidjson" share: the names scripts see, the limits, and the grammar.
+
+#include <lauxlib.h>
+#include <lua.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <string_view>
+
+namespace quorlen::json {
+
+inline constexpr const char* kObjectMeta = "json.object";
+inline constexpr const char* kArrayMeta = "json.array";
+inline constexpr const char* kDocumentMeta = "rapidjson.Document";
+inline constexpr const char* kSchemaMeta = "rapidjson.SchemaDocument";
+inline constexpr const char* kValidatorMeta = "rapidjson.SchemaValidator";
+
+// Deeper text is refused, so that nothing built from it can exhaust a stack.
+inline constexpr int kMaxParseDepth = 1024;
+// Tables nested deeper than this are refused when a document is made from them.
+inline constexpr int kMaxTableDepth = 1024;
+
+// JSON's null. Scripts compare it by value.
+inline void PushNull(lua_State* L) { lua_pushlightuserdata(L, nullptr); }
+inline bool IsNull(lua_State* L, int index) {
+  return lua_islightuserdata(L, index) && lua_touserdata(L, index) == nullptr;
+}
+
+// Whether the table at `table` is written as an array: by its metatable's `__jsontype`, else by having a length,
+// else, when it is empty, by `emptyAsArray`.
+bool IsArray(lua_State* L, int table, bool emptyAsArray);
+
+// Passes the events of a text to `handler` without recursion. A zero byte ends the text.
+template <class Handler>
+rapidjson::ParseResult Parse(std::string_view text, Handler& handler) {
+  rapidjson::MemoryStream stream(text.data(), text.size());
+  rapidjson::Reader reader;
+  return reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+}
+
+// "MESSAGE (OFFSET)", or with `at`, "MESSAGE (at Offset OFFSET)". A control character in a string is an encoding
+// error, as the library's later releases say, and not an escape.
+inline void PushParseError(lua_State* L, const rapidjson::ParseResult& result, std::string_view text, bool at = false) {
+  rapidjson::ParseErrorCode code = result.Code();
+  const size_t offset = result.Offset();
+  if (code == rapidjson::kParseErrorStringEscapeInvalid && offset < text.size() && text[offset] != '\\') {
+    code = rapidjson::kParseErrorStringInvalidEncoding;
+  }
+  lua_pushfstring(L, at ? "%s (at Offset %I)" : "%s (%I)", rapidjson::GetParseError_En(code),
+                  static_cast<lua_Integer>(offset));
+}
+
+// Adds `Document`, `SchemaDocument` and `SchemaValidator` to the module table on top.
+void AddDocuments(lua_State* L);
+
+}  // namespace quorlen::json

@@ -1,0 +1,296 @@
+#include "support/game_test.h"
+
+namespace quorlen {
+namespace {
+
+class JsonModule : public GameTest {
+ protected:
+  JsonModule() {
+    Lua(R"lua(
+      json = require "rapidjson"
+      -- Each case is {expected, f, arguments...}; an expected text that starts with "error: " is an error's text.
+      function check(cases)
+        for i, case in ipairs(cases) do
+          local ok, got = pcall(case[2], table.unpack(case, 3, case.n or #case))
+          if not ok then got = "error: " .. tostring(got) end
+          local expected = case[1]
+          if expected:sub(1, 7) == "error: " then
+            assert(not ok and got:find(expected:sub(8), 1, true), "case " .. i .. ": " .. tostring(got))
+          else
+            assert(ok and got == expected, "case " .. i .. ": " .. tostring(got))
+          end
+        end
+      end
+      -- A decoded value as Lua literal text, with its tables' kinds and its numbers' types.
+      function show(value)
+        if value == json.null then return "null" end
+        if math.type(value) == "float" then return string.format("%.17g.f", value) end
+        if type(value) == "string" then return string.format("%q", value) end
+        if type(value) ~= "table" then return tostring(value) end
+        local parts, keys = {}, {}
+        for key in pairs(value) do keys[#keys + 1] = key end
+        table.sort(keys, function(a, b) return tostring(a) < tostring(b) end)
+        for _, key in ipairs(keys) do parts[#parts + 1] = tostring(key) .. "=" .. show(value[key]) end
+        return getmetatable(value).__jsontype .. "{" .. table.concat(parts, ",") .. "}"
+      end)lua");
+  }
+};
+
+TEST_F(JsonModule, EncodesTheDocumentedText) {
+  Lua(R"lua(
+    local e, sorted, pretty = json.encode, {sort_keys = true}, {sort_keys = true, pretty = true}
+    local nested, loop = {}, {}
+    for _ = 1, 126 do nested = {nested} end
+    loop[1] = loop
+    local hero = {name = 'Mira', level = 12, tags = {'a', 'b'}}
+    check {
+      {'{"level":12,"name":"Mira","tags":["a","b"]}', e, hero, sorted},
+      {'{\n    "level": 12,\n    "name": "Mira",\n    "tags": [\n        "a",\n        "b"\n    ]\n}', e, hero, pretty},
+      {'{\n    "a": {},\n    "b": [\n        1,\n        {\n            "c": 2\n        }\n    ],\n    "d": []\n}',
+       e, {a = {}, b = {1, {c = 2}}, d = json.array()}, pretty},
+      {'3.25', e, 3.25}, {'7', e, 7.0}, {'-1e-9', e, -1e-9}, {'0.000042', e, 0.000042}, {'2.5e21', e, 2.5e21},
+      {'0.30000000000000007', e, 0.1 + 0.2}, {'7986.1736802895079', e, 7986.1736802895075},
+      {'0', e, -0.0}, {'1000000000000000', e, 1e15}, {'-9223372036854775808', e, math.mininteger},
+      {'-9223372036854775808', e, -2.0 ^ 63}, {'9223372036854776000.0', e, 2.0 ^ 63},
+      {'18446744073709553000.0', e, 2.0 ^ 64}, {'100000000000000000000.0', e, 1e20}, {'1e300', e, 1e300},
+      {'5e-324', e, 5e-324}, {'1e-7', e, 1e-7}, {'0.0000015', e, 1.5e-6}, {'123456789.123', e, 123456789.123},
+      {'[1,2,null,4]', e, {1, 2, nil, 4}}, {'[]', e, setmetatable({x = 1}, {__jsontype = 'array'})},
+      {'["a","b"]', e, {[1] = 'a', [2] = 'b', k = 'v'}}, {'[[],{"k":[]}]', e, {{}, {k = {}}}, {empty_table_as_array = true}},
+      {'"tab\\there \\"q\\" \\\\ \\u0001"', e, 'tab\there "q" \\ \1'}, {'"\\u0000\\u001F/\127\255"', e, '\0\31/\127\255'},
+      {'{"v":null}', e, {v = json.null, [10] = 'skipped'}}, {'{}', e, {[2] = 1}}, {'[1]', e, {[1] = 1, [3] = 3}},
+      {'{}', e, {}}, {'null', e, nil, n = 3}, {'true', e, true},
+      {'[]', e, setmetatable({}, {__jsontype = 'array\0x'})}, {'{}', e, setmetatable({5}, {__jsontype = 1})},
+      {'[5]', e, setmetatable({5}, {__jsontype = true})},
+      {'[]', e, setmetatable({}, setmetatable({}, {__index = function() return 'array' end}))},
+      {'{"":1,"10":2,"9":3,"Z":4,"_":5,"z":6,"\195\169":7}', e, {['é'] = 7, z = 6, _ = 5, Z = 4, ['9'] = 3, ['10'] = 2, [''] = 1}, sorted},
+      {'[1]', e, {1}, {pretty = false}}, {'[\n    1\n]', e, {1}, {pretty = 0}}, {'[\n    1\n]', e, {1}, {pretty = 'no'}},
+      {'1', e, 1, {max_depth = 0}}, {'error: nested too depth', e, {}, {max_depth = 2.5}},
+      {'[[]]', e, {{}}, {max_depth = '2', empty_table_as_array = true}}, {'error: nested too depth', e, {{}}, {max_depth = 1}},
+      {'error: nested too depth', e, {deep = {{{}}}}, {max_depth = 3}}, {'error: nested too depth', e, {{nested}}},
+      {'error: nested too depth', e, loop, {max_depth = 1e6}},
+      {'error: error while encode double value.', e, {ratio = 0 / 0}}, {'error: error while encode double value.', e, 1 / 0},
+      {'error: unsupported value type : function', e, {print}}, {'error: unsupported value type : userdata', e, io.stdout},
+      {'error: unsupported value type : no value', e},
+      {"error: bad argument #2 to 'rapidjson.encode' (table expected, got number)", e, {}, 1},
+    }
+    assert(e {nested} == ("["):rep(127) .. "{}" .. ("]"):rep(127))
+  )lua");
+}
+
+TEST_F(JsonModule, DecodesTheDocumentedValues) {
+  Lua(R"lua(
+    local function d(...)
+      local value, problem = json.decode(...)
+      return problem or show(value)
+    end
+    check {
+      {'object{hp=100,pos=array{1=1.5.f,2=-2}}', d, '{"hp":100,"pos":[1.5,-2]}'},
+      {'array{1=100.f,2=12,3=0,4=1.f,5=-0.f}', d, '[1e2, 12, -0, 1.0, -0.0]'},
+      {'"A\195\169\240\159\152\131"', d, '"\\u0041\\u00e9\\ud83d\\ude03"'},
+      {'"\237\176\128\\0"', d, '"\\udc00\\u0000"'},
+      {'array{1=null,2=true}', d, '[null, true]'},
+      {'array{1=4294967296,2=-2147483649,3=1.8446744073709552e+19.f}', d, '[4294967296, -2147483649, 18446744073709551615]'},
+      {'902814574.3031683.f', d, '902814574.3031685868'},
+      {'array{1=9223372036854775807,2=9.2233720368547758e+18.f,3=-9223372036854775808,4=-9.2233720368547758e+18.f}',
+       d, '[9223372036854775807, 9223372036854775808, -9223372036854775808, -9223372036854775809]'},
+      {'0.f', d, '1e-400'}, {'4.9406564584124654e-324.f', d, '4.9e-324'},
+      {'object{a=2}', d, '{"a":1,"a":2}'}, {'array{1=1}', d, '[1]\0xyz'},
+      {"Missing a comma or ']' after an array element. (9)", d, '{"x":[1,2}'},
+      {"Missing a comma or '}' after an object member. (6)", d, '{"n":01}'},
+      {'The document root must not be followed by other values. (4)', d, ' 42 7'},
+      {'Invalid escape character in string. (5)', d, '"bad \\q"'},
+      {'Invalid value. (0)', d, '\239\187\191[1]'}, {'The document is empty. (2)', d, '  '},
+      {'The document is empty. (1)', d, ' \0 1'}, {'Missing a closing quotation mark in string. (2)', d, '"a\0"'},
+      {'Invalid value. (4)', d, '[nul]'}, {'Invalid value. (1)', d, '[True]'}, {'Invalid value. (3)', d, '[1,]'},
+      {'Missing a name for object member. (7)', d, '{"a":1,}'}, {'Missing a name for object member. (1)', d, '{1:2}'},
+      {'Missing a colon after a name of object member. (5)', d, '{"a" 1}'},
+      {'Incorrect hex digit after \\u escape in string. (1)', d, '"\\u12x4"'},
+      {'The surrogate pair in string is invalid. (1)', d, '"\\ud83dx"'},
+      {'Invalid encoding in string. (1)', d, '"\1"'}, {'Number too big to be stored in double. (1)', d, '[1e400]'},
+      {'Miss fraction part in number. (2)', d, '1.x'}, {'Miss exponent in number. (3)', d, '1e+'},
+      {'Terminate parsing due to Handler error. (1024)', d, ('['):rep(100000)},
+      {'array{1=2}', d, '[2]', 0, 'ignored'},
+      {"error: (required string or lightuserdata (points to a memory of a string))", json.decode, 12},
+      {"error: (required string or lightuserdata", json.decode, nil, n = 3},
+      {"error: #2 to 'rapidjson.decode' (number expected, got no value)", json.decode, json.null},
+      {"error: (the pointer is null)", json.decode, json.null, 10}, {"error: (the length must not be negative)", json.decode, json.null, -1},
+    }
+    -- The pointer form, and a deep value that stays within the limit.
+    assert(json.decode(json.null, 0) == nil)
+    local deep = ("["):rep(1024) .. ("]"):rep(1024)
+    local value = json.decode(deep)
+    for _ = 1, 1023 do value = value[1] end
+    assert(next(value) == nil and getmetatable(value) == getmetatable(json.array()))
+    -- A long array and a wide object, made past the chunks in which values wait on the stack.
+    local long = json.decode("[" .. ("7,"):rep(99999) .. "7]")
+    assert(#long == 100000 and long[100000] == 7 and long[64] == 7 and long[65] == 7)
+    local members = {}
+    for i = 1, 1000 do members[i] = ('"k%d":%d'):format(i, i) end
+    local wide = json.decode("{" .. table.concat(members, ",") .. "}")
+    for i = 1, 1000 do assert(wide["k" .. i] == i) end
+    for _, text in ipairs {'{"a":[1,null,2.5,true],"b":{},"c":[]}', '9223372036854775807', '"\\n"', 'null'} do
+      assert(json.encode(json.decode(text), {sort_keys = true}) == text, text)
+    end
+  )lua");
+}
+
+TEST_F(JsonModule, MarksTablesAsObjectsOrArrays) {
+  Lua(R"lua(
+    assert(json._NAME == "rapidjson" and type(json._VERSION) == "string" and type(json.null) == "userdata")
+    assert(getmetatable(json.object()) == getmetatable(json.decode("{}")))
+    assert(tostring(json.decode("[]")):find("^json.array: ") and tostring(json.object()):find("^json.object: "))
+    local t = {}
+    assert(json.array(t) == t and json.encode(t) == "[]" and json.encode(json.object({1})) == "{}")
+    local own = setmetatable({}, {})
+    assert(json.encode(json.array(own)) == "[]" and getmetatable(own).__jsontype == "array")
+    -- The shared metatables stay as they are.
+    local decoded = json.object(json.decode("[]"))
+    assert(json.encode(decoded) == "{}" and json.encode(json.decode("[]")) == "[]" and json.encode(json.array()) == "[]")
+    fails("bad argument #1 to 'rapidjson.object' (optional table excepted)", json.object, 1)
+  )lua");
+}
+
+TEST_F(JsonModule, LoadsAndDumpsFiles) {
+  const std::string folder = scratch.Path();
+  scratch.Write("utf8.json", "\xEF\xBB\xBF{\"a\":\"\xC3\xA9\"}");
+  scratch.Write("utf16.json", std::string("\xFF\xFE[\0\"\0\xE9\0\xAC\x20\"\0]\0", 14));
+  scratch.Write("utf16be.json", std::string("\0[\0001\0]", 6));
+  scratch.Write("bad.json", "[1,");
+  Lua(R"(folder = ")" + folder + R"(/")");
+  Lua(R"lua(
+    assert(json.load(folder .. "utf8.json").a == "é")
+    assert(json.load(folder .. "utf16.json")[1] == "é€" and json.load(folder .. "utf16be.json")[1] == 1)
+    local value, problem = json.load(folder .. "bad.json")
+    assert(value == nil and problem == "Invalid value. (3)")
+    fails("error while open file: " .. folder .. "missing.json", json.load, folder .. "missing.json")
+    fails("bad argument #1 to 'rapidjson.load' (string expected, got no value)", json.load)
+
+    assert(json.dump({b = {1}, a = 2}, folder .. "out.json", {sort_keys = true}) == nil)
+    assert(io.open(folder .. "out.json"):read("a") == '{"a":2,"b":[1]}')
+    fails("error while encode double value.", json.dump, {0 / 0}, folder .. "out.json")
+    assert(io.open(folder .. "out.json"):read("a") == '{"a":2,"b":[1]}')
+    fails("error while open file: " .. folder .. "no/out.json", json.dump, {}, folder .. "no/out.json")
+    fails("bad argument #3 to 'rapidjson.dump' (table expected, got number)", json.dump, {}, nil, 1)
+    fails("bad argument #2 to 'rapidjson.dump' (string expected, got no value)", json.dump, {})
+  )lua");
+}
+
+TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
+  Lua(R"(folder = ")" + scratch.Path() + R"(/")");
+  Lua(R"lua(
+    local function text(doc) return doc:stringify() end
+    local function after(start, ...)
+      local doc = start and json.Document(start) or json.Document()
+      doc:set(...)
+      return doc:stringify()
+    end
+    local doc = json.Document('{"a":[1,2.0,{"b~/c":"x"}],"a b":null,"":{"0":1},"n":1e2,"z":-0.0}')
+    check {
+      {'array{1=1,2=2.f,3=object{b~/c="x"}}', function(p) return show(doc:get(p)) end, '/a'},
+      {'"x"', function(p) return show(doc:get(p)) end, '/a/2/b~0~1c'},
+      {'"x"', function(p) return show(doc:get(p)) end, '#/a/2/b~0~1c'},
+      {'null', function(p) return show(doc:get(p)) end, '#/a%20b'},
+      {'1', function(p) return show(doc:get(p)) end, '/'..'/0'},
+      {'nil', function(p) return show(doc:get(p)) end, '/a/3'},
+      {'nil', function(p) return show(doc:get(p)) end, '/a/01'},
+      {'nil', function(p) return show(doc:get(p)) end, '/a/x'},
+      {'dflt', function(p) return doc:get(p, 'dflt') end, '/q'},
+      {'{"arr":[null,null,null,1]}', after, nil, '/arr/3', 1, n = 5},
+      {'{"arr":{"-":1}}', after, nil, '/arr/-', 1, n = 5},
+      {'{"x":2}', after, '[1]', '/x', 2}, {'[1,null,null,2]', after, '[1]', '/3', 2}, {'[1,2]', after, '[1]', '/-', 2},
+      {'{"a":1,"0":2}', after, '{"a":1}', '/0', 2}, {'[true]', after, '{"a":1}', '', {true}},
+      {'{"a":null}', after, nil, '/a', nil, n = 5},
+      {'{"a":1.5}', after, '{"a":1}', '/a', 1.5, 'ignored'}, {'{"b":7}', after, '{}', '/b', 7.0},
+      {'error: value type no value is not a valid json value', after, nil, '/a', n = 4},
+      {'error: value type function is not a valid json value', after, nil, '/a', print, n = 5},
+      {'error: invalid JSON pointer', after, nil, 'abc', 1, n = 5}, {'error: invalid JSON pointer', after, nil, '/~2', 1, n = 5},
+      {'error: invalid JSON pointer', function() return doc:get('#/a b') end},
+      {'error: invalid JSON pointer', function() return doc:get(5) end},
+      {'error: too far past the end', after, '[]', '/4294967294', 1},
+    }
+    assert(text(doc) == '{"a":[1,2.0,{"b~/c":"x"}],"a b":null,"":{"0":1},"n":100.0,"z":-0.0}')
+    assert(json.Document('{"a":[1]}'):stringify({pretty = true}) == '{\n    "a": [\n        1\n    ]\n}')
+    assert(json.Document({1, 2.0, x = 1}):stringify() == '[1,2]')
+    assert(json.Document():stringify() == 'null' and json.Document(''):stringify() == 'null')
+    fails("error while encode double value.", function() return json.Document({1, 0 / 0}):stringify() end)
+    fails("(none, string or table expected, got nil)", json.Document, nil)
+    local loop = {}
+    loop.self = loop
+    fails("nested too depth", json.Document, loop)
+
+    -- Parsing replaces the content only when it succeeds.
+    assert(doc:parse('[1]') == true and text(doc) == '[1]')
+    local ok, problem = doc:parse('[2')
+    assert(ok == nil and problem == "Missing a comma or ']' after an array element. (at Offset 2)" and text(doc) == '[1]')
+    assert(doc:parse(12) and text(doc) == '12')
+    assert(select(2, doc:parse(('['):rep(2000))):find('Terminate parsing due to Handler error.', 1, true))
+    assert(select(2, doc:parseFile(folder .. 'missing.json')) == 'The document is empty. (at Offset 0)')
+    doc:save(folder .. 'doc.json', {pretty = true})
+    assert(doc:parseFile(folder .. 'doc.json') and text(doc) == '12')
+    fails('error while open file: ' .. folder .. 'no/doc.json', doc.save, doc, folder .. 'no/doc.json')
+    fails("bad argument #1 to 'stringify' (table expected, got nil)", function() return doc:stringify(nil) end)
+
+    -- The deepest document there can be is written, read and validated.
+    local deepest, table = json.Document(), {}
+    for _ = 1, 1023 do table = {table} end
+    deepest:set(("/a"):rep(1024), table)
+    fails("nested too depth", deepest.set, deepest, ("/a"):rep(1025), table)
+    fails("nested too depth", json.Document, {table})
+    assert(#deepest:stringify() == 1024 * 6 + 1023 * 2 + 2 and deepest:get("").a.a)
+    assert(json.SchemaValidator(json.SchemaDocument()):validate(deepest))
+    fails("nested too depth", json.SchemaDocument, deepest)
+    assert(json.Document({2.0 ^ 63, -2.0 ^ 63}):stringify() == '[9223372036854776000.0,-9223372036854775808]')
+
+    assert(tostring(doc):find('^rapidjson.Document %(0x'))
+    doc:__gc()
+    assert(tostring(doc) == 'rapidjson.Document (closed)')
+    fails('rapidjson.Document already closed', doc.get, doc, '')
+    fails('rapidjson.Document expected, got table', doc.parse, {}, '[]')
+    fails('rapidjson.Document expected, got number', doc.stringify, 1)
+  )lua");
+}
+
+TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
+  Lua(R"lua(
+    local function validate(schema, text)
+      local validator = json.SchemaValidator(schema and json.SchemaDocument(schema) or json.SchemaDocument())
+      local ok, problem = validator:validate(json.Document(text))
+      return problem or tostring(ok)
+    end
+    check {
+      {'invalid "type" in document at pointer "#"', validate, '{"type":"object"}', '[1]'},
+      {'invalid "type" in document at pointer "#/2"', validate, '{"items":{"type":"integer"}}', '[1,2,"x"]'},
+      {'invalid "type" in document at pointer "#/0"', validate, '{"items":{"type":"integer"}}', '[1.0]'},
+      {'invalid "additionalProperties" in document at pointer "#/q"', validate,
+       '{"properties":{"a":{}},"additionalProperties":false}', '{"a":1,"q":2}'},
+      {'invalid "uniqueItems" in document at pointer "#/1"', validate, '{"uniqueItems":true}', '[1,1]'},
+      {'invalid "minLength" in document at pointer "#"', validate, '{"minLength":3}', '"ab"'},
+      {'invalid "type" in document at pointer "#/a~1b"', validate, '{"properties":{"a/b":{"type":"string"}}}', '{"a/b":1}'},
+      {'invalid "minimum" in document at pointer "#/a%20b"', validate,
+       {properties = {['a b'] = {minimum = 2, exclusiveMinimum = true}}}, '{"a b":2}'},
+      {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^a+$"}', '"ab"'},
+      {'invalid "type" in document at pointer "#/x"', validate, '{"definitions":{"n":{"type":"number"}},' ..
+       '"properties":{"x":{"$ref":"#/definitions/n"}},"required":["y"]}', '{"x":"s"}'},
+      {'true', validate, nil, '[1]', n = 4}, {'true', validate, '{broken', '[1]'}, {'true', validate, json.Document('{}'), '1'},
+      {"error: (none, string, table or rapidjson.Document expected, got nil)", json.SchemaDocument, nil, n = 3},
+      {"error: rapidjson.Document expected, got FILE*", json.SchemaDocument, io.stdout},
+      {"error: invalid pattern in schema: ^x+(", json.SchemaDocument, '{"pattern":"^x+("}'},
+      {"error: invalid pattern in schema: {2}", json.SchemaDocument, '{"patternProperties":{"{2}":{}}}'},
+      {"error: invalid patternProperties in schema", json.SchemaDocument, '{"patternProperties":"x"}'},
+      {"error: invalid pattern in schema: (a{99}){99}{200}", json.SchemaDocument, '{"pattern":"(a{99}){99}{200}"}'},
+      {'true', validate, '{"pattern":"^[0-9a-f]{32}$|^.{1,255}-[a-z]{2,64}$"}', '"1-ab"'},
+      {'true', validate, '{"pattern":"^x+)"}', '"y"'},
+      {"error: (rapidjson.SchemaDocument expected, got table)",
+       json.SchemaValidator, {}},
+    }
+    local schema = json.SchemaDocument('{"required":["a"]}')
+    local validator = json.SchemaValidator(schema)
+    schema:__gc()
+    assert(not validator:validate(json.Document('{}')) and validator:validate(json.Document('{"a":1}')))
+    fails("rapidjson.Document expected, got table", validator.validate, validator, {})
+    assert(tostring(schema):find("^rapidjson.SchemaDocument: "))
+  )lua");
+}
+
+}  // namespace
+}  // namespace quorlen
