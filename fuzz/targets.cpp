@@ -132,10 +132,15 @@ void FuzzRichText(const std::string& bytes) {
   RunningGame().Frames();
 }
 
-const std::map<std::string_view, void (*)(const std::string&)> kTargets = {
-    {"manifest", FuzzManifest},      {"bundle", FuzzBundle},         {"scene", FuzzScene},       {"record", FuzzRecord},
-    {"bundle_info", FuzzBundleInfo}, {"rich_text", FuzzRichText},  {"sproto_schema", FuzzSprotoSchema},
-    {"sproto_decode", FuzzSprotoDecode}, {"sproto_unpack", FuzzSprotoUnpack}};
+const std::map<std::string_view, void (*)(const std::string&)> kTargets = {{"manifest", FuzzManifest},
+                                                                           {"bundle", FuzzBundle},
+                                                                           {"scene", FuzzScene},
+                                                                           {"record", FuzzRecord},
+                                                                           {"bundle_info", FuzzBundleInfo},
+                                                                           {"rich_text", FuzzRichText},
+                                                                           {"sproto_schema", FuzzSprotoSchema},
+                                                                           {"sproto_decode", FuzzSprotoDecode},
+                                                                           {"sproto_unpack", FuzzSprotoUnpack}};
 
 }  // namespace
 }  // namespace quorlen

@@ -17,7 +17,8 @@ class SampleProtocolTest : public GameTest {
       core, parser, rpc = require "sproto.core", require "schema_parser", require "rpc"
       function hex(bytes) return (bytes:gsub(".", function(c) return ("%02x"):format(c:byte()) end)) end
       function unhex(text) return (text:gsub("..", function(h) return string.char(tonumber(h, 16)) end)) end
-      text = [==[)lua") + sproto_examples::kSchemaText + R"lua(]==]
+      text = [==[)lua") +
+        sproto_examples::kSchemaText + R"lua(]==]
       sp = rpc.parse(text))lua");
   }
 };

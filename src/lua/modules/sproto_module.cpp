@@ -3,7 +3,9 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -66,13 +68,41 @@ std::string_view DataAt(lua_State* L, int index) {
   return {bytes, static_cast<size_t>(size)};
 }
 
+// This thread's buffer for a message, unless a call further out has it: a metamethod may call in again.
+class Buffer {
+ public:
+  Buffer() : _shared(!Scratch().busy) { Scratch().busy = _shared; }
+  Buffer(const Buffer&) = delete;
+  ~Buffer() {
+    if (!_shared) return;
+    Scratch().busy = false;
+    if (Scratch().bytes.capacity() > kKept) std::string().swap(Scratch().bytes);
+  }
+
+  std::string& Bytes() { return _shared ? Scratch().bytes : _own; }
+
+ private:
+  static constexpr size_t kKept = 1 << 16;
+  struct Shared {
+    std::string bytes;
+    bool busy = false;
+  };
+  static Shared& Scratch() {
+    thread_local Shared shared;
+    return shared;
+  }
+
+  bool _shared;
+  std::string _own;
+};
+
 void PushBytes(lua_State* L, std::string_view bytes) { lua_pushlstring(L, bytes.data(), bytes.size()); }
 
 bool FitsInt32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
 class Encoder {
  public:
-  explicit Encoder(lua_State* L) : L(L) { _bytes.reserve(256); }
+  explicit Encoder(lua_State* L) : L(L), _bytes(_buffer.Bytes()) { _bytes.clear(); }
 
   // Of the value at `value`.
   const std::string& Message(const Type& type, int value) {
@@ -262,7 +292,6 @@ class Encoder {
     const size_t start = _bytes.size();
     bool narrow = field.kind == Kind::Integer;
     for (lua_Integer index = 1;; ++index) {
-      luaL_checkstack(L, 2, nullptr);
       if (lua_geti(L, value, index) == LUA_TNIL) break;
       const int element = top + 1;
       switch (field.kind) {
@@ -298,7 +327,8 @@ class Encoder {
   }
 
   lua_State* L;
-  std::string _bytes;
+  Buffer _buffer;
+  std::string& _bytes;
   size_t _unused = 0;
 };
 
@@ -306,8 +336,9 @@ class Decoder {
  public:
   explicit Decoder(lua_State* L) : L(L) {}
 
-  // Reads the message at the start of `bytes` into the table on top, and gives the bytes that it used.
-  size_t Record(const Type& type, std::string_view bytes, int depth) {
+  // Reads the message at the start of `bytes` into the table on top, and gives the bytes that it used. A table of the
+  // caller's is `given`, and its metamethods are honoured.
+  size_t Record(const Type& type, std::string_view bytes, int depth, bool given = false) {
     luaL_checkstack(L, 8, nullptr);
     if (bytes.size() < 2) Fail();
     const size_t count = U16(bytes.data());
@@ -335,6 +366,7 @@ class Decoder {
       while (field != type.fields.end() && field->tag < tag) ++field;
       if (field == type.fields.end() || field->tag != tag) continue;
       if (depth >= kMaxDepth) Raise(L, "The table is too deep");
+      lua_pushlstring(L, field->name.data(), field->name.size());
       if (value) {
         Inline(*field, value / 2 - 1);
       } else if (field->array) {
@@ -342,7 +374,7 @@ class Decoder {
       } else {
         Value(*field, chunk, depth);
       }
-      lua_setfield(L, table, field->name.c_str());
+      given ? lua_settable(L, table) : lua_rawset(L, table);
     }
     return at;
   }
@@ -388,6 +420,15 @@ class Decoder {
     }
   }
 
+  // How many elements an array of strings or records holds; its bytes are checked as they are read.
+  static int CountItems(std::string_view chunk) {
+    int count = 0;
+    for (size_t at = 0; chunk.size() - at >= 4 && chunk.size() - at - 4 >= U32(chunk.data() + at); ++count) {
+      at += 4 + U32(chunk.data() + at);
+    }
+    return count;
+  }
+
   // Calls `visit` with each element of an array of strings or records.
   void ForEachItem(std::string_view chunk, auto visit) {
     while (!chunk.empty()) {
@@ -399,15 +440,19 @@ class Decoder {
   }
 
   void Array(const Field& field, std::string_view chunk, int depth) {
-    lua_newtable(L);
+    const bool numbers = field.kind == Kind::Integer || field.kind == Kind::Double;
+    const size_t width = numbers && chunk.size() > 1 ? static_cast<unsigned char>(chunk[0]) : 1;
+    if (numbers && chunk.size() > 1 && ((width != 4 && width != 8) || (chunk.size() - 1) % width)) Fail();
+    const size_t size = numbers                       ? (chunk.size() > 1 ? (chunk.size() - 1) / width : 0)
+                        : field.kind == Kind::Boolean ? chunk.size()
+                                                      : CountItems(chunk);
+    lua_createtable(L, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
     const int array = lua_gettop(L);
     lua_Integer count = 0;
     switch (field.kind) {
       case Kind::Integer:
       case Kind::Double: {
         if (chunk.size() <= 1) return;
-        const size_t width = static_cast<unsigned char>(chunk[0]);
-        if ((width != 4 && width != 8) || (chunk.size() - 1) % width) Fail();
         for (size_t at = 1; at < chunk.size(); at += width) {
           PushNumber(field, width == 4 ? static_cast<int32_t>(U32(chunk.data() + at)) : I64(chunk.data() + at));
           lua_rawseti(L, array, ++count);
@@ -530,13 +575,14 @@ int Decode(lua_State* L) {
     lua_createtable(L, 0, static_cast<int>(handle.type->fields.size()));
   }
   Decoder decoder(L);
-  lua_pushinteger(L, static_cast<lua_Integer>(decoder.Record(*handle.type, bytes, 0)));
+  lua_pushinteger(L, static_cast<lua_Integer>(decoder.Record(*handle.type, bytes, 0, top >= 3 && lua_istable(L, top))));
   return 2;
 }
 
 template <PackResult (*convert)(std::string_view, std::string&)>
 int Convert(lua_State* L) {
-  std::string bytes;
+  Buffer buffer;
+  std::string& bytes = buffer.Bytes();
   const PackResult result = convert(DataAt(L, 1), bytes);
   if (result == PackResult::TooLarge) Raise(L, kTooLarge);
   if (result == PackResult::Invalid) Raise(L, "Invalid unpack stream");

@@ -29,18 +29,6 @@ struct Message {
   std::vector<Slot> slots;
   int count = 0;  // of every slot, skips too
   bool skips = false;
-
-  const Slot* At(int64_t tag) const {
-    const auto found = std::ranges::find(slots, tag, &Slot::tag);
-    return found == slots.end() ? nullptr : &*found;
-  }
-  // The inline value, or -1 when absent; nullopt for a slot with data.
-  std::optional<int64_t> Number(int64_t tag) const {
-    const Slot* slot = At(tag);
-    if (!slot) return -1;
-    if (slot->data) return std::nullopt;
-    return slot->value;
-  }
 };
 
 std::optional<Message> Parse(std::string_view bytes) {
@@ -93,6 +81,30 @@ std::optional<std::vector<std::string_view>> Chunks(std::string_view bytes, int 
   return chunks;
 }
 
+// A record of a field or a protocol: its name at tag 0, and inline numbers at the tags from 1 to `tags` - 1.
+struct Named {
+  std::string_view name;
+  std::vector<int64_t> numbers;  // by tag; -1 where absent
+};
+
+std::optional<Named> ParseNamed(std::string_view bytes, int tags) {
+  const auto message = Parse(bytes);
+  if (!message || message->count > tags) return std::nullopt;
+  Named named{{}, std::vector<int64_t>(tags, -1)};
+  bool hasName = false;
+  for (const Slot& slot : message->slots) {
+    if (slot.data != (slot.tag == 0) || slot.tag >= tags) return std::nullopt;
+    if (slot.data) {
+      named.name = slot.chunk;
+      hasName = true;
+    } else {
+      named.numbers[slot.tag] = slot.value;
+    }
+  }
+  if (!hasName) return std::nullopt;
+  return named;
+}
+
 int64_t PowerOfTen(int64_t places) {
   int64_t factor = 1;
   while (places--) factor *= 10;
@@ -100,40 +112,36 @@ int64_t PowerOfTen(int64_t places) {
 }
 
 bool ReadField(std::string_view bytes, const std::vector<Type>& types, Field& field) {
-  const auto message = Parse(bytes);
-  if (!message || message->count > kFieldSlots) return false;
-  for (const Slot& slot : message->slots) {
-    if (slot.data != (slot.tag == 0) || slot.tag >= kFieldSlots) return false;
-  }
-  const Slot* name = message->At(0);
-  const auto builtIn = message->Number(1), extra = message->Number(2), tag = message->Number(3),
-             array = message->Number(4), key = message->Number(5), map = message->Number(6);
-  if (!name || !builtIn || !extra || !tag || *tag < 0 || !array || !key || !map) return false;
-  field.name = name->chunk;
-  field.tag = static_cast<int>(*tag);
-  field.array = *array > 0;
-  if (*builtIn >= 0) {
-    if (*builtIn > static_cast<int64_t>(Kind::Double)) return false;
-    field.kind = static_cast<Kind>(*builtIn);
-    if (field.kind == Kind::Integer && *extra >= 0) {
-      if (*extra > kMaxPlaces) return false;
-      field.factor = PowerOfTen(*extra);
+  const auto record = ParseNamed(bytes, kFieldSlots);
+  if (!record) return false;
+  const std::vector<int64_t>& n = record->numbers;
+  const int64_t builtIn = n[1], extra = n[2], tag = n[3], array = n[4], key = n[5], map = n[6];
+  if (tag < 0) return false;
+  field.name = record->name;
+  field.tag = static_cast<int>(tag);
+  field.array = array > 0;
+  if (builtIn >= 0) {
+    if (builtIn > static_cast<int64_t>(Kind::Double)) return false;
+    field.kind = static_cast<Kind>(builtIn);
+    if (field.kind == Kind::Integer && extra >= 0) {
+      if (extra > kMaxPlaces) return false;
+      field.factor = PowerOfTen(extra);
     } else if (field.kind == Kind::String) {
-      if (*extra > 1) return false;
-      field.binary = *extra == 1;
-    } else if (*extra >= 0) {
+      if (extra > 1) return false;
+      field.binary = extra == 1;
+    } else if (extra >= 0) {
       return false;
     }
   } else {
-    if (*extra < 0 || *extra >= static_cast<int64_t>(types.size())) return false;
+    if (extra < 0 || extra >= static_cast<int64_t>(types.size())) return false;
     field.kind = Kind::Record;
-    field.type = &types[*extra];
+    field.type = &types[extra];
   }
   // The key's field is found once every type is read.
-  if (*key >= 0 && (field.kind != Kind::Record || !field.array)) return false;
-  if (*map > 0 && *key < 0) return false;
-  field.keyTag = static_cast<int>(*key);
-  field.map = *map > 0;
+  if (key >= 0 && (field.kind != Kind::Record || !field.array)) return false;
+  if (map > 0 && key < 0) return false;
+  field.keyTag = static_cast<int>(key);
+  field.map = map > 0;
   return true;
 }
 
@@ -166,18 +174,14 @@ bool ReadType(std::string_view bytes, const std::vector<Type>& types, Type& type
 }
 
 bool ReadProtocol(std::string_view bytes, const std::vector<Type>& types, Protocol& protocol) {
-  const auto message = Parse(bytes);
-  if (!message || message->count > kProtocolSlots) return false;
-  for (const Slot& slot : message->slots) {
-    if (slot.data != (slot.tag == 0) || slot.tag >= kProtocolSlots) return false;
-  }
-  const Slot* name = message->At(0);
-  const auto tag = message->Number(1), request = message->Number(2), response = message->Number(3),
-             confirm = message->Number(4);
-  if (!name || !tag || *tag < 0 || !request || !response || !confirm) return false;
+  const auto record = ParseNamed(bytes, kProtocolSlots);
+  if (!record) return false;
+  const std::vector<int64_t>& n = record->numbers;
+  const int64_t tag = n[1], request = n[2], response = n[3], confirm = n[4];
+  const int64_t count = static_cast<int64_t>(types.size());
+  if (tag < 0 || request >= count || response >= count) return false;
   const auto type = [&](int64_t index) { return index < 0 ? nullptr : &types[index]; };
-  if (*request >= static_cast<int64_t>(types.size()) || *response >= static_cast<int64_t>(types.size())) return false;
-  protocol = {std::string(name->chunk), static_cast<int>(*tag), type(*request), type(*response), *confirm > 0};
+  protocol = {std::string(record->name), static_cast<int>(tag), type(request), type(response), confirm > 0};
   return true;
 }
 
