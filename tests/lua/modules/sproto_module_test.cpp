@@ -109,6 +109,7 @@ TEST_F(SprotoTest, PacksGroupsOfEightAsTheExamplesShow) {
     failsWith("object is too large (>16777216)", core.pack, ("x"):rep(16760845))
     assert(#core.pack(("x"):rep(16760844)) > 0)
     assert(core.unpack(core.pack(pointer.of("\1\0\2"))) == core.unpack(core.pack("\1\0\2")))
+    assert(core.unpack(pointer.of(core.pack("\1\0\2"))) == "\1\0\2" .. ("\0"):rep(5))
     failsWith("bad argument #1 to 'F' (Need a string or userdata)", core.pack, 12))lua");
 }
 
@@ -284,14 +285,18 @@ TEST_F(SprotoTest, RefusesBinarySchemasThatAreNone) {
       "0c000000" .. "08000000" .. "0400" .. "0000" .. "0100" .. "0400" .. "0200" .. "00000000"))))lua");
 }
 
-// The worker's VM loads the schema that the main VM saved, and both use it at once.
+// The worker's VM loads the schemas that the main VM saved, and both use them at once. One that the main VM deletes
+// stays whole for a call in flight, and is an error for the next.
 TEST_F(SprotoTest, IsSharedByTheVmsOfEveryThread) {
-  Lua("core.saveproto(sp, 5)");
+  Lua("core.saveproto(sp, 5) doomed = core.newproto(bundle) core.saveproto(core.querytype(doomed, 'Point'), 6)");
   ScriptVm worker(ScriptVm::Threading::Any);
   LuaLibs::AddLibs(worker);
   const std::string script = std::string("local messages = ") + sproto_examples::kMessages + R"lua(
     local core = require "sproto.core"
-    local sp = core.loadproto(5)
+    local sp, point = core.loadproto(5), core.loadproto(6)
+    repeat
+      local ok, problem = pcall(core.encode, point, {px = 1})
+    until not ok and problem:find("Need a sproto_type object", 1, true)
     for round = 1, 300 do
       for _, case in ipairs(messages) do
         local st = core.querytype(sp, case[1])
@@ -302,6 +307,7 @@ TEST_F(SprotoTest, IsSharedByTheVmsOfEveryThread) {
     return "done")lua";
   std::string result;
   std::thread thread([&] { result = worker.Run(script, "worker").at(0).ToString(); });
+  Lua("for _ = 1, 1000 do core.encode(core.querytype(doomed, 'Point'), {py = 2}) end core.deleteproto(doomed)");
   Lua(std::string("local messages = ") + sproto_examples::kMessages + R"lua(
     for round = 1, 300 do
       for _, case in ipairs(messages) do
