@@ -31,6 +31,10 @@ TEST_F(SampleProtocolTest, ParsesTheSchemaLanguageToTheBinarySchema) {
       "12000000" .. "0e000000" .. "0300" .. "00000c000200" .. "020000006869")
     assert(parser.parse("") == "\0\0" and parser.parse("# nothing\r\n.E {}") == unhex("010000000d000000" ..
                                                                                         "090000000100000001000000" .. "45"))
+    -- Ten places and more take their true factor.
+    local decimal = core.querytype(core.newproto(parser.parse(".D { d 0 : integer(10)  e 1 : *integer(18) }")), "D")
+    assert(hex(core.encode(decimal, {d = 1.5})) == "0100000008000000" .. "00d6117e03000000")
+    assert(core.decode(decimal, core.encode(decimal, {d = -2.5, e = {0.5}})).e[1] == 0.5)
     local inner = core.newproto(parser.parse(".A { .B { x 0 : integer } b 1 : B  c 2 : A.B } .B { y 0 : boolean }"))
     assert(core.querytype(inner, "A.B") and core.querytype(inner, "B"))
     for source, problem in pairs {

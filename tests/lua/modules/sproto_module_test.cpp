@@ -277,6 +277,11 @@ TEST_F(SprotoTest, RefusesBinarySchemasThatAreNone) {
         core.deleteproto(other)
       end
     end
+    -- A protocol of `response nil` whose record skips its request and response in one slot, as any writer may.
+    local confirm = core.newproto(unhex("020000000000" .. "00000000" .. "13000000" .. "0f000000" .. "0400" .. "0000" ..
+                                        "0400" .. "0300" .. "0400" .. "0100000070"))
+    local name, request, response = core.protocol(confirm, 1)
+    assert(name == "p" and request == nil and type(response) == "userdata")
     -- A field of the integer kind with 19 places would not fit its factor; a record field that names no type.
     local function field(slots) return unhex("0100000002000000000001000000" .. "54" ) end
     assert(not core.newproto(unhex("020000000000" .. "19000000" .. "15000000" .. "020000000000" .. "0100000054" ..
