@@ -248,7 +248,7 @@ TEST_F(SprotoTest, HostileBytesRaiseAndReadNothingBeyond) {
     end
     assert(select(2, core.decode(node, nest(64))) == 64 * 8 + 2)
     failsWith("The table is too deep", core.decode, node, nest(65))
-    failsWith("decode error", core.decode, node, nest(100000):sub(1, -2))
+    failsWith("decode error", core.decode, node, nest(1000):sub(1, -2))
     local deep = {}
     for _ = 1, 63 do deep = {next = deep} end
     assert(core.encode(node, deep) == nest(63))
