@@ -29,17 +29,15 @@ PackResult Pack(std::string_view bytes, std::string& packed) {
   char* runCount = nullptr;  // of the open run, if there is one
   int runGroups = 0;
   for (size_t at = 0; at < bytes.size(); at += kGroup) {
-    char group[kGroup] = {};
-    std::memcpy(group, bytes.data() + at, std::min(kGroup, bytes.size() - at));
-    uint64_t word;
-    std::memcpy(&word, group, kGroup);
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, std::min(kGroup, bytes.size() - at));
     // The top bit of each byte that is not zero, gathered into the low byte.
     constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7f;
     const uint64_t marks = (((word & kLow) + kLow) | word) & ~kLow;
     const unsigned tag = static_cast<unsigned>((marks >> 7) * 0x0102040810204080 >> 56);
     const int full = kBitCounts[tag];
     if (runCount && full >= kWorthRaw && runGroups < kMaxRunGroups) {
-      std::memcpy(out, group, kGroup);
+      std::memcpy(out, &word, kGroup);
       out += kGroup;
       ++runGroups;
       continue;
@@ -49,15 +47,15 @@ PackResult Pack(std::string_view bytes, std::string& packed) {
     if (full == kGroup) {
       *out++ = static_cast<char>(kRawTag);
       runCount = out++;
-      std::memcpy(out, group, kGroup);
+      std::memcpy(out, &word, kGroup);
       out += kGroup;
       runGroups = 1;
       continue;
     }
     *out++ = static_cast<char>(tag);
-    for (const char byte : group) {
-      *out = byte;
-      out += byte != 0;
+    for (uint64_t rest = word; rest; rest >>= 8) {
+      *out = static_cast<char>(rest);
+      out += (rest & 0xff) != 0;
     }
   }
   if (runCount) *runCount = static_cast<char>(runGroups - 1);
