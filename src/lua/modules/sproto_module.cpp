@@ -366,7 +366,7 @@ class Decoder {
       while (field != type.fields.end() && field->tag < tag) ++field;
       if (field == type.fields.end() || field->tag != tag) continue;
       if (depth >= kMaxDepth) Raise(L, "The table is too deep");
-      lua_pushlstring(L, field->name.data(), field->name.size());
+      lua_pushstring(L, field->name.c_str());
       if (value) {
         Inline(*field, value / 2 - 1);
       } else if (field->array) {
