@@ -150,6 +150,10 @@ TEST_F(SprotoTest, OffersTheFunctionsAndErrorsOfTheModule) {
     assert(hex(core.encode(point, {px = "0x10", py = 3.0, other = 1})) == "020022000800")
     assert(hex(core.encode(unit, {scale = "x", speed = {}})) == "0300070000000200080000000000000000000000")
     assert(hex(core.encode(point, "text")) == "0000")
+    -- Metamethods: fields through __index, maps through __pairs.
+    local proxy = setmetatable({}, {__index = function(_, key) return key == "byx" and
+      setmetatable({}, {__pairs = function() return next, {{px = 7, py = 70}} end}) or nil end})
+    assert(hex(core.encode(unit, proxy)) == messages[22][3])
 
     local into, got, used = {uid = 9, keep = true}, nil, nil
     got, used = core.decode(unit, unhex("0300040000000200000000000000"), into)
