@@ -5,6 +5,7 @@
 
 #include "bench.h"
 #include "lua/host/lua_service.h"
+#include "platform/base/files.h"
 #include "support/game.h"
 
 namespace quorlen::bench {
@@ -92,6 +93,47 @@ const Benchmark kUpdate("script objects", [] {
   game.Frames(3);
   AtMost("10,000 objects' update / a bare lua_pcall loop", Ratio(frame, bare, 100), 2.5);
   AtMost("allocations in 100 steady frames", Allocations([&] { game.Frames(100); }), 0);
+});
+
+// The best of seven timings, each after a full collection.
+double BestOfSeven(const Action& work) {
+  double best = 1e9;
+  for (int round = 0; round < 7; ++round) {
+    LuaService::Vm().CollectGarbage();
+    best = std::min(best, Seconds(work));
+  }
+  return best;
+}
+
+const Benchmark kSproto("sproto.core", [] {
+  Game game;
+  game.WriteScript("schema_parser",
+                   ReadFile(SourcePath("sample/Assets/LuaScripts/game/protocol/schema_parser.lua.bytes")));
+  game.Lua(R"(
+    local core = require "sproto.core"
+    local st = core.querytype(core.newproto(require("schema_parser").parse [[
+      .Item { id 0 : integer  name 1 : string  price 2 : double  count 3 : integer  ok 4 : boolean }
+      .Msg { id 0 : integer  name 1 : string  items 2 : *Item  scores 3 : *integer  flags 4 : *boolean  blob 5 : binary
+             ratio 6 : double  big 7 : integer }
+    ]]), "Msg")
+    local items, scores, flags = {}, {}, {}
+    for i = 1, 20 do items[i] = {id = i, name = "item" .. i, price = i * 1.5, count = i * 1000, ok = i % 2 == 0} end
+    for i = 1, 30 do scores[i] = i * 12345 end
+    for i = 1, 10 do flags[i] = i % 3 == 0 end
+    local message = {id = 7, name = "hello world", items = items, scores = scores, flags = flags,
+                     blob = ("\1\2\3"):rep(20), ratio = 0.5, big = 1 << 40}
+    local encode, decode, pack, unpack, abs = core.encode, core.decode, core.pack, core.unpack, math.abs
+    local packed = pack(encode(st, message))
+    assert(#encode(st, message) == 1015 and #packed == 612, "the message is not the one of the figures")
+    function calls() local x = -1 for _ = 1, 1000000 do abs(x) end end
+    function encodes() for _ = 1, 2000 do pack(encode(st, message)) end end
+    function decodes() for _ = 1, 2000 do decode(st, unpack(packed)) end end)");
+  const auto function = [&](const char* name) {
+    return game.Lua(std::string("return ") + name).If<ScriptFunction>()->As<Action>();
+  };
+  const double calls = BestOfSeven(function("calls"));
+  AtMost("2,000 encodes and packs / a million math.abs calls", BestOfSeven(function("encodes")) / calls, 0.7);
+  AtMost("2,000 unpacks and decodes / a million math.abs calls", BestOfSeven(function("decodes")) / calls, 1.2);
 });
 
 }  // namespace

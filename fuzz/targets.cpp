@@ -1,5 +1,7 @@
 // Feeds bytes to one of the parsers of outside input: the one that QUORLEN_FUZZ names. An error is a good answer.
 
+#include <fmt/core.h>
+
 #include <cstdlib>
 #include <map>
 
@@ -13,6 +15,7 @@
 #include "platform/package/manifest.h"
 #include "platform/toolkit/text.h"
 #include "support/game.h"
+#include "support/sproto_examples.h"
 
 namespace quorlen {
 namespace {
@@ -63,21 +66,60 @@ void FuzzBundleInfo(const std::string& bytes) {
   BinaryFileTools::TryGetABFileInfos(bytes, infos);
 }
 
-void FuzzSerialiser(const std::string& bytes) {
-  static const ScriptFunction decode = *RunningGame()
-                                            .Lua(R"(
-    local core = require "sproto.core"
-    local schema = core.schema{Hero = {id = {1, "integer"}, name = {2, "string"}, speed = {3, "double"},
-        alive = {4, "boolean"}, pet = {5, "Hero"}, friends = {6, "Hero[]"}, scores = {7, "integer[]"},
-        words = {8, "string[]"}, speeds = {9, "double[]"}, flags = {10, "boolean[]"}}}
+// Runs `script` beside a schema of every kind of field. It returns a function of the bytes, which raises only for what
+// is not an error.
+void FuzzSproto(const std::string& bytes, const char* script) {
+  static std::map<const char*, ScriptFunction> functions;
+  ScriptFunction& function = functions[script];
+  if (!function) {
+    function = *RunningGame()
+                    .Lua(fmt::format(R"(
+      core = require "sproto.core"
+      sp = core.newproto(("{}"):gsub("..", function(h) return string.char(tonumber(h, 16)) end))
+      unit = core.querytype(sp, "Unit"))",
+                                     sproto_examples::kSchemaHex) +
+                         script)
+                    .If<ScriptFunction>();
+  }
+  if (!LogErrors([&] { function.Call(bytes); })) std::abort();
+}
+
+void FuzzSprotoSchema(const std::string& bytes) {
+  FuzzSproto(bytes, R"(
     return function(bytes)
-      pcall(core.unpack, bytes)
-      assert(core.unpack(core.pack(bytes)):sub(1, #bytes) == bytes)
-      local ok, hero = pcall(schema.decode, schema, "Hero", bytes)
-      if ok then schema:decode("Hero", schema:encode("Hero", hero)) end
-    end)")
-                                            .If<ScriptFunction>();
-  if (!LogErrors([&] { decode.Call(bytes); })) std::abort();
+      local other = core.newproto(bytes)
+      if not other then return end
+      for _, name in ipairs {"Point", "Unit", "Unit.Stat", "move.response", "package"} do
+        local st = core.querytype(other, name)
+        if st then
+          pcall(core.encode, st, core.default(st))
+          pcall(core.decode, st, core.encode(unit, {uid = 1, label = "a", pos = {}, hp = {1}, byx = {{px = 1}}}))
+        end
+      end
+      core.deleteproto(other)
+    end)");
+}
+
+void FuzzSprotoDecode(const std::string& bytes) {
+  FuzzSproto(bytes, R"(
+    return function(bytes)
+      local ok, message, used = pcall(core.decode, unit, bytes)
+      if not ok then return end
+      assert(used <= #bytes)
+      -- What was read writes again, and reads back; unless a decimal lies beyond what 64 bits hold.
+      local written, again = pcall(core.encode, unit, message)
+      if written then core.decode(unit, again) end
+    end)");
+}
+
+void FuzzSprotoUnpack(const std::string& bytes) {
+  FuzzSproto(bytes, R"(
+    return function(bytes)
+      local ok, unpacked = pcall(core.unpack, bytes)
+      if ok then assert(core.unpack(core.pack(unpacked)) == unpacked) end
+      local packed = core.pack(bytes)
+      assert(core.unpack(packed):sub(1, #bytes) == bytes)
+    end)");
 }
 
 // Decodes the text as a value and as a document, writes both out and reads them again, and uses the document as a
@@ -124,8 +166,10 @@ const std::map<std::string_view, void (*)(const std::string&)> kTargets = {{"man
                                                                            {"scene", FuzzScene},
                                                                            {"record", FuzzRecord},
                                                                            {"bundle_info", FuzzBundleInfo},
-                                                                           {"serialiser", FuzzSerialiser},
                                                                            {"rich_text", FuzzRichText},
+                                                                           {"sproto_schema", FuzzSprotoSchema},
+                                                                           {"sproto_decode", FuzzSprotoDecode},
+                                                                           {"sproto_unpack", FuzzSprotoUnpack},
                                                                            {"json", FuzzJson}};
 
 }  // namespace

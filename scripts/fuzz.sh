@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 targets=("${@:2}")
-((${#targets[@]})) || targets=(manifest bundle scene record bundle_info serialiser rich_text json)
+((${#targets[@]})) || targets=(manifest bundle scene record bundle_info rich_text json sproto_schema sproto_decode sproto_unpack)
 
 scripts/install.sh libclang-rt-14-dev
 cmake --preset release >/dev/null
@@ -14,8 +14,17 @@ cmake --build --preset release --target sample
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
+# Hex to bytes, in a file.
+bytes() { printf "$(sed 's/../\\x&/g' <<<"$1")" >"$2"; }
+
+# The worked examples of tests/support/sproto_examples.h: the schema, then each message encoded and packed.
+examples() { sed -n "/$1/,/;/p" tests/support/sproto_examples.h | grep -o '"\([0-9a-f][0-9a-f]\)\+"' | tr -d '"'; }
+
 seed() {
   case $1 in
+    sproto_schema) bytes "$(examples kSchemaHex | tr -d '\n')" "$2/schema" ;;
+    sproto_decode) examples kMessages | awk 'NR % 2' | while read -r hex; do bytes "$hex" "$2/$hex"; done ;;
+    sproto_unpack) examples kMessages | awk 'NR % 2 == 0' | while read -r hex; do bytes "$hex" "$2/$hex"; done ;;
     manifest) for file in build/release/host/assets/*.manifest; do tail -n +2 "$file" >"$2/${file##*/}"; done ;;
     bundle) find build/release/host -name '*.bundle' -size -16k -exec cp {} "$2" \; ;;
     scene) find sample -name '*.prefab' -size -8k -exec cp {} "$2" \; ;;

@@ -85,7 +85,9 @@ function player.logIn()
   see("login.Login")
   player.look("login")
   click("login.Login/Card/Enter")
-  readUntil("home.Home/Greeting", "Welcome")
+  readUntil("home.Home/Greeting", "Welcome, .* 100 gold")
+  click("home.Home/Menu/Collect")
+  readUntil("home.Home/Greeting", "110 gold")
   player.look("home")
 end
 

@@ -16,7 +16,7 @@ using testing::StartsWith;
 class SessionTest : public GameTest {
  protected:
   SessionTest() {
-    for (const std::string module : {"session", "messages"}) {
+    for (const std::string module : {"session", "messages", "schema", "rpc", "schema_parser"}) {
       WriteScript(module, ReadFile(SourcePath("sample/Assets/LuaScripts/game/protocol/" + module + ".lua.bytes")));
     }
     AppConst::Host = "127.0.0.1";
@@ -59,7 +59,7 @@ TEST_F(SessionTest, LogsInToTheSampleServer) {
     end)
     session.request("collect", nil, function(got) print(got.amount) end)
     session.request("fly", {}, print))",
-         "true110nil\tNo such request.");
+         "nil\tNo such request.true110");
   Expect("session.request('time', {}, print) session.close() connect('Bo')",
          "nil\tThe connection has ended.connecting ;online Bo;");
   server.Signal(SIGTERM);

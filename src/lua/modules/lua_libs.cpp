@@ -2,7 +2,7 @@
 
 #include "lua/modules/crypt_module.h"
 #include "lua/modules/json_module.h"
-#include "lua/modules/record_module.h"
+#include "lua/modules/sproto_module.h"
 
 extern "C" int luaopen_lpeg(lua_State* L);
 
@@ -11,7 +11,7 @@ namespace quorlen {
 void LuaLibs::AddLibs(ScriptVm& vm) {
   vm.AddModule("rapidjson", OpenJsonModule);
   vm.AddModule("lpeg", luaopen_lpeg);
-  vm.AddModule("sproto.core", OpenRecordModule);
+  vm.AddModule("sproto.core", OpenSprotoModule);
   vm.AddModule("client.crypt", OpenCryptModule);
 }
 
