@@ -1,19 +1,6 @@
 // The `Document`, `SchemaDocument` and `SchemaValidator` of "rapidjson": JSON held outside Lua, reached by pointers,
 // and checked against JSON Schema (draft 4).
 
-#include "platform/base/errors.h"
-
-// The library's own checks raise, so that a pattern that its regular expressions cannot take is an error and does not
-// end the process. Only this file compiles those expressions.
-#define RAPIDJSON_ASSERT(condition) \
-  ((condition) ? void(0) : throw ::quorlen::FormatError("the JSON library refused: " #condition))
-
-#include <rapidjson/document.h>
-#include <rapidjson/pointer.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/schema.h>
-#include <rapidjson/stringbuffer.h>
-
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -21,6 +8,8 @@
 #include <string>
 
 #include "lua/modules/json_values.h"
+#include "platform/base/errors.h"
+#include "platform/base/json_library.h"
 #include "platform/script/stack.h"
 
 namespace quorlen::json {

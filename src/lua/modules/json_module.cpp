@@ -2,10 +2,6 @@
 
 #include "lua/modules/json_module.h"
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/internal/dtoa.h>
-#include <rapidjson/internal/itoa.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +11,7 @@
 #include <vector>
 
 #include "lua/modules/json_values.h"
+#include "platform/base/json_library.h"
 #include "platform/script/stack.h"
 
 namespace quorlen {

@@ -4,12 +4,10 @@
 
 #include <lauxlib.h>
 #include <lua.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
 
 #include <string_view>
 
+#include "platform/base/json_library.h"
 namespace quorlen::json {
 
 inline constexpr const char* kObjectMeta = "json.object";

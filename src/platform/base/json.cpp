@@ -1,16 +1,13 @@
 #include "platform/base/json.h"
 
 #include <fmt/core.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "platform/base/errors.h"
+#include "platform/base/json_library.h"
 
 namespace quorlen {
 namespace {
