@@ -2,7 +2,6 @@
 // and checked against JSON Schema (draft 4).
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,9 +12,6 @@
 #include "platform/script/stack.h"
 
 namespace quorlen::json {
-
-bool ReadWholeFile(const char* path, std::string& bytes);
-
 namespace {
 
 // Values own their memory, so that replacing one frees the old.
@@ -320,12 +316,7 @@ int Save(lua_State* L) {
   const Dom& dom = *DocumentAt(L, 1);
   const char* name = luaL_checkstring(L, 2);
   PushText(L, dom, ReadPretty(L, 3));
-  const std::string_view text = script::ReadString(L, lua_gettop(L));
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(name, "wb"), std::fclose);
-  if (!file) luaL_error(L, "error while open file: %s", name);
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
-    luaL_error(L, "error while write file: %s", name);
-  }
+  WriteWholeFile(L, name, script::ReadString(L, lua_gettop(L)));
   return 0;
 }
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "lua/modules/json_values.h"
+#include "platform/base/errors.h"
+#include "platform/base/files.h"
 #include "platform/base/json_library.h"
 #include "platform/script/stack.h"
 
@@ -33,11 +35,24 @@ bool IsArray(lua_State* L, int table, bool emptyAsArray) {
 }
 
 bool ReadWholeFile(const char* path, std::string& bytes) {
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path, "rb"), std::fclose);
-  if (!file) return false;
-  char chunk[1 << 16];
-  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) bytes.append(chunk, got);
-  return true;
+  try {
+    bytes = ReadFile(path);
+    return true;
+  } catch (const IoError&) {
+    return false;
+  }
+}
+
+void WriteWholeFile(lua_State* L, const char* path, std::string_view bytes) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  bool written = std::filesystem::is_directory(folder.empty() ? "." : folder, error);
+  try {
+    if (written) WriteFileSafely(path, bytes);
+  } catch (const IoError&) {
+    written = false;
+  }
+  if (!written) luaL_error(L, "error while open file: %s", path);
 }
 
 }  // namespace json
@@ -505,12 +520,7 @@ int Dump(lua_State* L) {
   lua_settop(L, 3);
   TextLease text;
   Encoder(L, options, *text).Run(1);
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(name, "wb"), std::fclose);
-  if (!file) luaL_error(L, "error while open file: %s", name);
-  const std::string_view written = (*text).View();
-  if (std::fwrite(written.data(), 1, written.size(), file.get()) != written.size()) {
-    luaL_error(L, "error while write file: %s", name);
-  }
+  json::WriteWholeFile(L, name, (*text).View());
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <string>
 #include <string_view>
 
 #include "platform/base/json_library.h"
@@ -50,6 +51,12 @@ inline void PushParseError(lua_State* L, const rapidjson::ParseResult& result, s
   lua_pushfstring(L, at ? "%s (at Offset %I)" : "%s (%I)", rapidjson::GetParseError_En(code),
                   static_cast<lua_Integer>(offset));
 }
+
+// The bytes of a file, or false when it cannot be read.
+bool ReadWholeFile(const char* path, std::string& bytes);
+// Replaces the file in one step, or raises "error while open file: PATH" and leaves it as it was. Its folder must be
+// there already.
+void WriteWholeFile(lua_State* L, const char* path, std::string_view bytes);
 
 // Adds `Document`, `SchemaDocument` and `SchemaValidator` to the module table on top.
 void AddDocuments(lua_State* L);
