@@ -1,7 +1,6 @@
 // The `Document`, `SchemaDocument` and `SchemaValidator` of "rapidjson": JSON held outside Lua, reached by pointers,
 // and checked against JSON Schema (draft 4).
 
-#include <cmath>
 #include <memory>
 #include <span>
 #include <string>
@@ -91,8 +90,7 @@ int ToDom(lua_State* L, int index, DomValue& out, int depth = 0) {
     case LUA_TNUMBER:
       if (lua_isinteger(L, index)) {
         out.SetInt64(lua_tointeger(L, index));
-      } else if (const double value = lua_tonumber(L, index);
-                 std::floor(value) == value && value >= -0x1p63 && value < 0x1p63) {
+      } else if (const double value = lua_tonumber(L, index); IsWholeInt64(value)) {
         out.SetInt64(static_cast<int64_t>(value));
       } else {
         out.SetDouble(value);

@@ -214,8 +214,7 @@ class Encoder {
       return _text.Done(rapidjson::internal::i64toa(lua_tointeger(L, index), _text.Room(24)));
     const double value = lua_tonumber(L, index);
     if (!std::isfinite(value)) luaL_error(L, "error while encode double value.");
-    // 2^63 itself lies outside the integers.
-    if (std::floor(value) == value && value >= -0x1p63 && value < 0x1p63) {
+    if (json::IsWholeInt64(value)) {
       return _text.Done(rapidjson::internal::i64toa(static_cast<int64_t>(value), _text.Room(24)));
     }
     _text.Done(rapidjson::internal::dtoa(value, _text.Room(32)));

@@ -5,6 +5,7 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ inline void PushNull(lua_State* L) { lua_pushlightuserdata(L, nullptr); }
 inline bool IsNull(lua_State* L, int index) {
   return lua_islightuserdata(L, index) && lua_touserdata(L, index) == nullptr;
 }
+
+// Whether a float is written as an integer: it is whole and within int64. 2^63 itself lies outside.
+inline bool IsWholeInt64(double value) { return std::floor(value) == value && value >= -0x1p63 && value < 0x1p63; }
 
 // Whether the table at `table` is written as an array: by its metatable's `__jsontype`, else by having a length,
 // else, when it is empty, by `emptyAsArray`.
