@@ -23,7 +23,7 @@ bool IsArray(lua_State* L, int table, bool emptyAsArray) {
   if (lua_getmetatable(L, table)) {
     const int type = lua_getfield(L, -1, "__jsontype");
     if (type == LUA_TSTRING || type == LUA_TNUMBER) {
-      const bool array = std::strcmp(lua_tostring(L, -1), "array") == 0;
+      const bool array = std::strcmp(lua_tostring(L, -1), json::kArrayKind) == 0;
       lua_pop(L, 2);
       return array;
     }
@@ -525,7 +525,7 @@ int Dump(lua_State* L) {
 
 // A table already marked by one of the shared metatables gets the other one: changing the shared one would change
 // every table that has it.
-template <const char* const& meta, const char* const& other>
+template <const char* const& meta, const char* const& kind, const char* const& other>
 int Mark(lua_State* L) {
   if (lua_isnoneornil(L, 1)) {
     lua_newtable(L);
@@ -545,7 +545,7 @@ int Mark(lua_State* L) {
     luaL_setmetatable(L, meta);
     return 1;
   }
-  lua_pushstring(L, meta + 5);
+  lua_pushstring(L, kind);
   lua_setfield(L, 2, "__jsontype");
   lua_settop(L, 1);
   return 1;
@@ -561,14 +561,14 @@ void NewTableMeta(lua_State* L, const char* name, const char* kind) {
 }  // namespace
 
 int OpenJsonModule(lua_State* L) {
-  NewTableMeta(L, json::kObjectMeta, "object");
-  NewTableMeta(L, json::kArrayMeta, "array");
+  NewTableMeta(L, json::kObjectMeta, json::kObjectKind);
+  NewTableMeta(L, json::kArrayMeta, json::kArrayKind);
   const luaL_Reg functions[] = {{"encode", script::Guarded<EncodeValue>},
                                 {"decode", script::Guarded<DecodeValue>},
                                 {"load", script::Guarded<Load>},
                                 {"dump", script::Guarded<Dump>},
-                                {"object", Mark<json::kObjectMeta, json::kArrayMeta>},
-                                {"array", Mark<json::kArrayMeta, json::kObjectMeta>},
+                                {"object", Mark<json::kObjectMeta, json::kObjectKind, json::kArrayMeta>},
+                                {"array", Mark<json::kArrayMeta, json::kArrayKind, json::kObjectMeta>},
                                 {}};
   luaL_newlib(L, functions);
   PushNull(L);

@@ -14,6 +14,9 @@ namespace quorlen::json {
 
 inline constexpr const char* kObjectMeta = "json.object";
 inline constexpr const char* kArrayMeta = "json.array";
+// The `__jsontype` of each.
+inline constexpr const char* kObjectKind = "object";
+inline constexpr const char* kArrayKind = "array";
 inline constexpr const char* kDocumentMeta = "rapidjson.Document";
 inline constexpr const char* kSchemaMeta = "rapidjson.SchemaDocument";
 inline constexpr const char* kValidatorMeta = "rapidjson.SchemaValidator";
