@@ -41,10 +41,10 @@ int Binary(lua_State* L) {
   return Push(L, function(first, Bytes(L, 2)));
 }
 
-lua_Integer ReadPadding(lua_State* L) {
+DesPadding ReadPadding(lua_State* L) {
   const lua_Integer mode = luaL_optinteger(L, 3, kIso7816_4);
   if (mode != kIso7816_4 && mode != kPkcs7) luaL_error(L, "Invalid padding mode %I", mode);
-  return mode;
+  return mode == kPkcs7 ? DesPadding::kPkcs7 : DesPadding::kIso7816_4;
 }
 
 int RandomKey(lua_State* L) { return Push(L, Crypt::RandomKey()); }
@@ -52,11 +52,7 @@ int RandomKey(lua_State* L) { return Push(L, Crypt::RandomKey()); }
 int DesEncode(lua_State* L) {
   Des des(Bytes(L, 1), Des::kEncrypt);
   const std::string_view text = Bytes(L, 2);
-  const lua_Integer mode = ReadPadding(L);
-  const size_t added = kBlock - text.size() % kBlock;
-  std::string blocks(text);
-  blocks.append(added, mode == kPkcs7 ? static_cast<char>(added) : '\0');
-  if (mode == kIso7816_4) blocks[text.size()] = '\x80';
+  std::string blocks = PadDesText(text, ReadPadding(L));
   des.Run(blocks, blocks.data());
   return Push(L, blocks);
 }
@@ -67,19 +63,12 @@ int DesDecode(lua_State* L) {
   if (data.empty() || data.size() % kBlock != 0) {
     luaL_error(L, "Invalid des crypt text length %I", static_cast<lua_Integer>(data.size()));
   }
-  const lua_Integer mode = ReadPadding(L);
+  const DesPadding padding = ReadPadding(L);
   std::string plain(data.size(), '\0');
   des.Run(data, plain.data());
-  const std::string_view last = std::string_view(plain).substr(plain.size() - kBlock);
-  size_t padding = 0;
-  if (mode == kIso7816_4) {
-    const size_t mark = last.find_last_not_of('\0');
-    if (mark != last.npos && last[mark] == '\x80') padding = kBlock - mark;
-  } else if (const size_t count = static_cast<unsigned char>(last.back()); count >= 1 && count <= kBlock) {
-    if (last.substr(kBlock - count).find_first_not_of(last.back()) == last.npos) padding = count;
-  }
-  if (padding == 0) luaL_error(L, "Invalid des crypt text");
-  return Push(L, std::string_view(plain).substr(0, plain.size() - padding));
+  const size_t length = DesTextLength(plain, padding);
+  if (length == std::string_view::npos) luaL_error(L, "Invalid des crypt text");
+  return Push(L, std::string_view(plain).substr(0, length));
 }
 
 // Lower-case digits only, as the encoder writes them.

@@ -1,8 +1,6 @@
 // The `Document`, `SchemaDocument` and `SchemaValidator` of "rapidjson": JSON held outside Lua, reached by pointers,
 // and checked against JSON Schema (draft 4).
 
-#include <cmath>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,9 +11,6 @@
 #include "platform/script/stack.h"
 
 namespace quorlen::json {
-
-bool ReadWholeFile(const char* path, std::string& bytes);
-
 namespace {
 
 // Values own their memory, so that replacing one frees the old.
@@ -58,7 +53,7 @@ class Limited : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Limited> 
 };
 
 // Parses into a new document, so that a failure leaves nothing behind.
-rapidjson::ParseResult ParseInto(std::unique_ptr<Dom>& dom, std::string_view text) {
+rapidjson::ParseResult ParseInto(Dom& dom, std::string_view text) {
   auto parsed = std::make_unique<Dom>();
   rapidjson::ParseResult result;
   auto generate = [&](Dom& target) {
@@ -67,7 +62,7 @@ rapidjson::ParseResult ParseInto(std::unique_ptr<Dom>& dom, std::string_view tex
     return !result.IsError();
   };
   parsed->Populate(generate);
-  if (!result.IsError()) dom = std::move(parsed);
+  if (!result.IsError()) dom.Swap(*parsed);
   return result;
 }
 
@@ -95,8 +90,7 @@ int ToDom(lua_State* L, int index, DomValue& out, int depth = 0) {
     case LUA_TNUMBER:
       if (lua_isinteger(L, index)) {
         out.SetInt64(lua_tointeger(L, index));
-      } else if (const double value = lua_tonumber(L, index);
-                 std::floor(value) == value && value >= -0x1p63 && value < 0x1p63) {
+      } else if (const double value = lua_tonumber(L, index); IsWholeInt64(value)) {
         out.SetInt64(static_cast<int64_t>(value));
       } else {
         out.SetDouble(value);
@@ -180,32 +174,44 @@ void PushDom(lua_State* L, const DomValue& value) {
   }
 }
 
-// The documents of scripts. Closing one early frees it at once.
-std::unique_ptr<Dom>& DocumentAt(lua_State* L, int index) {
-  auto& dom = *static_cast<std::unique_ptr<Dom>*>(luaL_checkudata(L, index, kDocumentMeta));
-  if (!dom) luaL_error(L, "rapidjson.Document already closed");
-  return dom;
+// Userdata that own a `T` until they are collected or closed.
+template <class T>
+T* Boxed(lua_State* L, int index, const char* meta) {
+  T* held = static_cast<std::shared_ptr<T>*>(luaL_checkudata(L, index, meta))->get();
+  if (!held) luaL_error(L, "%s already closed", meta);
+  return held;
 }
 
-void PushDocument(lua_State* L, std::unique_ptr<Dom> dom) {
-  new (lua_newuserdatauv(L, sizeof(std::unique_ptr<Dom>), 0)) std::unique_ptr<Dom>(std::move(dom));
-  luaL_setmetatable(L, kDocumentMeta);
+template <class T>
+void PushBoxed(lua_State* L, const char* meta, std::shared_ptr<T> held) {
+  new (lua_newuserdatauv(L, sizeof(std::shared_ptr<T>), 0)) std::shared_ptr<T>(std::move(held));
+  luaL_setmetatable(L, meta);
 }
+
+template <class T, const char* const& meta>
+int CloseBoxed(lua_State* L) {
+  static_cast<std::shared_ptr<T>*>(luaL_checkudata(L, 1, meta))->~shared_ptr<T>();
+  new (lua_touserdata(L, 1)) std::shared_ptr<T>();
+  return 0;
+}
+
+// The documents of scripts. Closing one early frees it at once.
+Dom& DocumentAt(lua_State* L, int index) { return *Boxed<Dom>(L, index, kDocumentMeta); }
 
 int NewDocument(lua_State* L) {
-  auto dom = std::make_unique<Dom>();
+  auto dom = std::make_shared<Dom>();
   if (lua_type(L, 1) == LUA_TSTRING) {
-    ParseInto(dom, script::ReadString(L, 1));
+    ParseInto(*dom, script::ReadString(L, 1));
   } else if (lua_istable(L, 1)) {
     ToDom(L, 1, *dom);
   } else if (!lua_isnone(L, 1)) {
     luaL_argerror(L, 1, lua_pushfstring(L, "none, string or table expected, got %s", luaL_typename(L, 1)));
   }
-  PushDocument(L, std::move(dom));
+  PushBoxed(L, kDocumentMeta, std::move(dom));
   return 1;
 }
 
-int ParseText(lua_State* L, std::unique_ptr<Dom>& dom, std::string_view text) {
+int ParseText(lua_State* L, Dom& dom, std::string_view text) {
   const rapidjson::ParseResult result = ParseInto(dom, text);
   if (!result.IsError()) return lua_pushboolean(L, true), 1;
   lua_pushnil(L);
@@ -214,7 +220,7 @@ int ParseText(lua_State* L, std::unique_ptr<Dom>& dom, std::string_view text) {
 }
 
 int ParseDocument(lua_State* L) {
-  std::unique_ptr<Dom>& dom = DocumentAt(L, 1);
+  Dom& dom = DocumentAt(L, 1);
   size_t size = 0;
   const char* text = luaL_checklstring(L, 2, &size);
   return ParseText(L, dom, {text, size});
@@ -222,7 +228,7 @@ int ParseDocument(lua_State* L) {
 
 // A file that cannot be read reads as empty.
 int ParseFile(lua_State* L) {
-  std::unique_ptr<Dom>& dom = DocumentAt(L, 1);
+  Dom& dom = DocumentAt(L, 1);
   std::string bytes;
   ReadWholeFile(luaL_checkstring(L, 2), bytes);
   return ParseText(L, dom, bytes);
@@ -237,7 +243,7 @@ Pointer PointerAt(lua_State* L, int index) {
 }
 
 int Get(lua_State* L) {
-  Dom& dom = *DocumentAt(L, 1);
+  Dom& dom = DocumentAt(L, 1);
   const Pointer pointer = PointerAt(L, 2);
   if (const DomValue* value = pointer.Get(dom)) {
     PushDom(L, *value);
@@ -252,7 +258,7 @@ int Get(lua_State* L) {
 // Walks the pointer, making what is missing: an object for a name, an array for an index, an element for "-" on an
 // array.
 int Set(lua_State* L) {
-  Dom& dom = *DocumentAt(L, 1);
+  Dom& dom = DocumentAt(L, 1);
   const Pointer pointer = PointerAt(L, 2);
   if (lua_isnone(L, 3)) luaL_error(L, "value type no value is not a valid json value");
   DomValue stored;
@@ -311,31 +317,21 @@ void PushText(lua_State* L, const Dom& dom, bool pretty) {
 }
 
 int Stringify(lua_State* L) {
-  const Dom& dom = *DocumentAt(L, 1);
+  const Dom& dom = DocumentAt(L, 1);
   PushText(L, dom, ReadPretty(L, 2));
   return 1;
 }
 
 int Save(lua_State* L) {
-  const Dom& dom = *DocumentAt(L, 1);
+  const Dom& dom = DocumentAt(L, 1);
   const char* name = luaL_checkstring(L, 2);
   PushText(L, dom, ReadPretty(L, 3));
-  const std::string_view text = script::ReadString(L, lua_gettop(L));
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(name, "wb"), std::fclose);
-  if (!file) luaL_error(L, "error while open file: %s", name);
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
-    luaL_error(L, "error while write file: %s", name);
-  }
-  return 0;
-}
-
-int CloseDocument(lua_State* L) {
-  static_cast<std::unique_ptr<Dom>*>(luaL_checkudata(L, 1, kDocumentMeta))->reset();
+  WriteWholeFile(L, name, script::ReadString(L, lua_gettop(L)));
   return 0;
 }
 
 int DocumentText(lua_State* L) {
-  const auto& dom = *static_cast<std::unique_ptr<Dom>*>(luaL_checkudata(L, 1, kDocumentMeta));
+  const auto& dom = *static_cast<std::shared_ptr<Dom>*>(luaL_checkudata(L, 1, kDocumentMeta));
   if (dom) {
     lua_pushfstring(L, "%s (%p)", kDocumentMeta, static_cast<const void*>(dom.get()));
   } else {
@@ -357,27 +353,6 @@ struct ValidatorBox {
   std::shared_ptr<SchemaBox> schema;
   Validator validator;
 };
-
-// Userdata that own a `T` until they are collected or closed.
-template <class T>
-T* Boxed(lua_State* L, int index, const char* meta) {
-  T* held = static_cast<std::shared_ptr<T>*>(luaL_checkudata(L, index, meta))->get();
-  if (!held) luaL_error(L, "%s already closed", meta);
-  return held;
-}
-
-template <class T>
-void PushBoxed(lua_State* L, const char* meta, std::shared_ptr<T> held) {
-  new (lua_newuserdatauv(L, sizeof(std::shared_ptr<T>), 0)) std::shared_ptr<T>(std::move(held));
-  luaL_setmetatable(L, meta);
-}
-
-template <class T, const char* const& meta>
-int CloseBoxed(lua_State* L) {
-  static_cast<std::shared_ptr<T>*>(luaL_checkudata(L, 1, meta))->~shared_ptr<T>();
-  new (lua_touserdata(L, 1)) std::shared_ptr<T>();
-  return 0;
-}
 
 // The library compiles `x{n}` into n copies of x, so a short pattern can ask for any amount of memory. Compiling it
 // first with this allocator bounds what the schema's own compilation of it will take.
@@ -434,11 +409,11 @@ int NewSchema(lua_State* L) {
   auto source = std::make_unique<Dom>();
   source->SetObject();
   if (lua_type(L, 1) == LUA_TSTRING) {
-    ParseInto(source, script::ReadString(L, 1));
+    ParseInto(*source, script::ReadString(L, 1));
   } else if (lua_istable(L, 1)) {
     ToDom(L, 1, *source);
   } else if (lua_type(L, 1) == LUA_TUSERDATA) {
-    source->CopyFrom(*DocumentAt(L, 1), allocator);
+    source->CopyFrom(DocumentAt(L, 1), allocator);
   } else if (!lua_isnone(L, 1)) {
     luaL_argerror(L, 1,
                   lua_pushfstring(L, "none, string, table or %s expected, got %s", kDocumentMeta, luaL_typename(L, 1)));
@@ -458,7 +433,7 @@ int NewValidator(lua_State* L) {
 
 int Validate(lua_State* L) {
   Validator& validator = Boxed<ValidatorBox>(L, 1, kValidatorMeta)->validator;
-  const Dom& dom = *DocumentAt(L, 2);
+  const Dom& dom = DocumentAt(L, 2);
   validator.Reset();
   dom.Accept(validator);
   const bool valid = validator.IsValid();
@@ -492,7 +467,7 @@ void AddDocuments(lua_State* L) {
                                {"set", Guarded<Set>},
                                {"stringify", Guarded<Stringify>},
                                {"save", Guarded<Save>},
-                               {"__gc", CloseDocument},
+                               {"__gc", CloseBoxed<Dom, kDocumentMeta>},
                                {"__tostring", DocumentText},
                                {}};
   NewClass(L, kDocumentMeta, document);

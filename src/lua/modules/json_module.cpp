@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "lua/modules/json_values.h"
+#include "platform/base/errors.h"
+#include "platform/base/files.h"
 #include "platform/base/json_library.h"
 #include "platform/script/stack.h"
 
@@ -21,7 +23,7 @@ bool IsArray(lua_State* L, int table, bool emptyAsArray) {
   if (lua_getmetatable(L, table)) {
     const int type = lua_getfield(L, -1, "__jsontype");
     if (type == LUA_TSTRING || type == LUA_TNUMBER) {
-      const bool array = std::strcmp(lua_tostring(L, -1), "array") == 0;
+      const bool array = std::strcmp(lua_tostring(L, -1), json::kArrayKind) == 0;
       lua_pop(L, 2);
       return array;
     }
@@ -33,11 +35,24 @@ bool IsArray(lua_State* L, int table, bool emptyAsArray) {
 }
 
 bool ReadWholeFile(const char* path, std::string& bytes) {
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path, "rb"), std::fclose);
-  if (!file) return false;
-  char chunk[1 << 16];
-  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) bytes.append(chunk, got);
-  return true;
+  try {
+    bytes = ReadFile(path);
+    return true;
+  } catch (const IoError&) {
+    return false;
+  }
+}
+
+void WriteWholeFile(lua_State* L, const char* path, std::string_view bytes) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  bool written = std::filesystem::is_directory(folder.empty() ? "." : folder, error);
+  try {
+    if (written) WriteFileSafely(path, bytes);
+  } catch (const IoError&) {
+    written = false;
+  }
+  if (!written) luaL_error(L, "error while open file: %s", path);
 }
 
 }  // namespace json
@@ -199,8 +214,7 @@ class Encoder {
       return _text.Done(rapidjson::internal::i64toa(lua_tointeger(L, index), _text.Room(24)));
     const double value = lua_tonumber(L, index);
     if (!std::isfinite(value)) luaL_error(L, "error while encode double value.");
-    // 2^63 itself lies outside the integers.
-    if (std::floor(value) == value && value >= -0x1p63 && value < 0x1p63) {
+    if (json::IsWholeInt64(value)) {
       return _text.Done(rapidjson::internal::i64toa(static_cast<int64_t>(value), _text.Room(24)));
     }
     _text.Done(rapidjson::internal::dtoa(value, _text.Room(32)));
@@ -505,18 +519,13 @@ int Dump(lua_State* L) {
   lua_settop(L, 3);
   TextLease text;
   Encoder(L, options, *text).Run(1);
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(name, "wb"), std::fclose);
-  if (!file) luaL_error(L, "error while open file: %s", name);
-  const std::string_view written = (*text).View();
-  if (std::fwrite(written.data(), 1, written.size(), file.get()) != written.size()) {
-    luaL_error(L, "error while write file: %s", name);
-  }
+  json::WriteWholeFile(L, name, (*text).View());
   return 0;
 }
 
 // A table already marked by one of the shared metatables gets the other one: changing the shared one would change
 // every table that has it.
-template <const char* const& meta, const char* const& other>
+template <const char* const& meta, const char* const& kind, const char* const& other>
 int Mark(lua_State* L) {
   if (lua_isnoneornil(L, 1)) {
     lua_newtable(L);
@@ -536,7 +545,7 @@ int Mark(lua_State* L) {
     luaL_setmetatable(L, meta);
     return 1;
   }
-  lua_pushstring(L, meta + 5);
+  lua_pushstring(L, kind);
   lua_setfield(L, 2, "__jsontype");
   lua_settop(L, 1);
   return 1;
@@ -552,14 +561,14 @@ void NewTableMeta(lua_State* L, const char* name, const char* kind) {
 }  // namespace
 
 int OpenJsonModule(lua_State* L) {
-  NewTableMeta(L, json::kObjectMeta, "object");
-  NewTableMeta(L, json::kArrayMeta, "array");
+  NewTableMeta(L, json::kObjectMeta, json::kObjectKind);
+  NewTableMeta(L, json::kArrayMeta, json::kArrayKind);
   const luaL_Reg functions[] = {{"encode", script::Guarded<EncodeValue>},
                                 {"decode", script::Guarded<DecodeValue>},
                                 {"load", script::Guarded<Load>},
                                 {"dump", script::Guarded<Dump>},
-                                {"object", Mark<json::kObjectMeta, json::kArrayMeta>},
-                                {"array", Mark<json::kArrayMeta, json::kObjectMeta>},
+                                {"object", Mark<json::kObjectMeta, json::kObjectKind, json::kArrayMeta>},
+                                {"array", Mark<json::kArrayMeta, json::kArrayKind, json::kObjectMeta>},
                                 {}};
   luaL_newlib(L, functions);
   PushNull(L);

@@ -5,6 +5,8 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <cmath>
+#include <string>
 #include <string_view>
 
 #include "platform/base/json_library.h"
@@ -12,6 +14,9 @@ namespace quorlen::json {
 
 inline constexpr const char* kObjectMeta = "json.object";
 inline constexpr const char* kArrayMeta = "json.array";
+// The `__jsontype` of each.
+inline constexpr const char* kObjectKind = "object";
+inline constexpr const char* kArrayKind = "array";
 inline constexpr const char* kDocumentMeta = "rapidjson.Document";
 inline constexpr const char* kSchemaMeta = "rapidjson.SchemaDocument";
 inline constexpr const char* kValidatorMeta = "rapidjson.SchemaValidator";
@@ -26,6 +31,9 @@ inline void PushNull(lua_State* L) { lua_pushlightuserdata(L, nullptr); }
 inline bool IsNull(lua_State* L, int index) {
   return lua_islightuserdata(L, index) && lua_touserdata(L, index) == nullptr;
 }
+
+// Whether a float is written as an integer: it is whole and within int64. 2^63 itself lies outside.
+inline bool IsWholeInt64(double value) { return std::floor(value) == value && value >= -0x1p63 && value < 0x1p63; }
 
 // Whether the table at `table` is written as an array: by its metatable's `__jsontype`, else by having a length,
 // else, when it is empty, by `emptyAsArray`.
@@ -50,6 +58,12 @@ inline void PushParseError(lua_State* L, const rapidjson::ParseResult& result, s
   lua_pushfstring(L, at ? "%s (at Offset %I)" : "%s (%I)", rapidjson::GetParseError_En(code),
                   static_cast<lua_Integer>(offset));
 }
+
+// The bytes of a file, or false when it cannot be read.
+bool ReadWholeFile(const char* path, std::string& bytes);
+// Replaces the file in one step, or raises "error while open file: PATH" and leaves it as it was. Its folder must be
+// there already.
+void WriteWholeFile(lua_State* L, const char* path, std::string_view bytes);
 
 // Adds `Document`, `SchemaDocument` and `SchemaValidator` to the module table on top.
 void AddDocuments(lua_State* L);

@@ -22,7 +22,6 @@ namespace quorlen {
 namespace {
 
 constexpr size_t kBlock = 8;
-constexpr char kPaddingMark = '\x80';
 constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 using openssl::Bytes;
@@ -37,10 +36,9 @@ size_t Decrypt(std::string_view key, std::string_view text, char* output, size_t
   }
   if (room < text.size()) throw OutOfRangeError(fmt::format("the output has {} bytes and needs {}", room, text.size()));
   des.Run(text, output);
-  const std::string_view last(output + text.size() - kBlock, kBlock);
-  const size_t mark = last.find_last_not_of('\0');
-  if (mark == last.npos || last[mark] != kPaddingMark) throw FormatError("Invalid des crypt text");
-  return text.size() - kBlock + mark;
+  const size_t length = DesTextLength({output, text.size()}, DesPadding::kIso7816_4);
+  if (length == std::string_view::npos) throw FormatError("Invalid des crypt text");
+  return length;
 }
 
 std::string Digest(const EVP_MD* kind, std::string_view data) {
@@ -71,8 +69,7 @@ std::string Crypt::RandomKey() {
 
 std::string Crypt::DesEncode(std::string_view key, std::string_view text) {
   Des des(key, Des::kEncrypt);
-  std::string blocks((text.size() / kBlock + 1) * kBlock, '\0');
-  blocks[text.copy(blocks.data(), text.size())] = kPaddingMark;
+  std::string blocks = PadDesText(text, DesPadding::kIso7816_4);
   des.Run(blocks, blocks.data());
   return blocks;
 }

@@ -11,6 +11,8 @@
 namespace quorlen {
 namespace {
 
+constexpr size_t kBlock = 8;
+
 using openssl::Bytes;
 using openssl::Require;
 using openssl::Writable;
@@ -51,6 +53,27 @@ void Des::Run(std::string_view blocks, char* output) {
     int size = static_cast<int>(std::min(kMostAtOnce, blocks.size() - at));
     Require(EVP_CipherUpdate(_context.get(), Writable(output + at), &size, Bytes(blocks) + at, size), "DES");
   }
+}
+
+std::string PadDesText(std::string_view text, DesPadding padding) {
+  const size_t added = kBlock - text.size() % kBlock;
+  std::string blocks(text);
+  blocks.append(added, padding == DesPadding::kPkcs7 ? static_cast<char>(added) : '\0');
+  if (padding == DesPadding::kIso7816_4) blocks[text.size()] = '\x80';
+  return blocks;
+}
+
+size_t DesTextLength(std::string_view blocks, DesPadding padding) {
+  if (blocks.size() < kBlock) return std::string_view::npos;
+  const std::string_view last = blocks.substr(blocks.size() - kBlock);
+  size_t added = 0;
+  if (padding == DesPadding::kIso7816_4) {
+    const size_t mark = last.find_last_not_of('\0');
+    if (mark != last.npos && last[mark] == '\x80') added = kBlock - mark;
+  } else if (const size_t count = static_cast<unsigned char>(last.back()); count >= 1 && count <= kBlock) {
+    if (last.substr(kBlock - count).find_first_not_of(last.back()) == last.npos) added = count;
+  }
+  return added == 0 ? std::string_view::npos : blocks.size() - added;
 }
 
 }  // namespace quorlen

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "support/game_test.h"
 
 namespace quorlen {
@@ -172,6 +176,36 @@ TEST_F(JsonModule, LoadsAndDumpsFiles) {
     fails("error while open file: " .. folder .. "no/out.json", json.dump, {}, folder .. "no/out.json")
     fails("bad argument #3 to 'rapidjson.dump' (table expected, got number)", json.dump, {}, nil, 1)
     fails("bad argument #2 to 'rapidjson.dump' (string expected, got no value)", json.dump, {})
+  )lua");
+}
+
+// Files may grow to a few bytes only, for as long as it lives.
+class SmallFiles {
+ public:
+  SmallFiles() : _ignored(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &_old);
+    const rlimit small{8, _old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~SmallFiles() {
+    setrlimit(RLIMIT_FSIZE, &_old);
+    std::signal(SIGXFSZ, _ignored);
+  }
+
+ private:
+  void (*_ignored)(int);
+  rlimit _old{};
+};
+
+TEST_F(JsonModule, AFailedWriteLeavesTheOldFileWhole) {
+  scratch.Write("old.json", "[1]");
+  Lua(R"(name = ")" + scratch.Path() + R"(/old.json")");
+  const SmallFiles small;
+  Lua(R"lua(
+    local long = {"longer than the files may be"}
+    fails("error while open file: " .. name, json.dump, long, name)
+    fails("error while open file: " .. name, function() json.Document(long):save(name) end)
+    assert(io.open(name):read("a") == "[1]")
   )lua");
 }
 
