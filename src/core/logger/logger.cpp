@@ -5,6 +5,7 @@
 #include "core/logger/logger_helper.h"
 #include "net/crypt/crypt.h"
 #include "platform/base/system.h"
+#include "platform/base/text.h"
 #include "platform/transport/http.h"
 
 namespace quorlen {
@@ -39,7 +40,8 @@ void Logger::LogStackTrace(std::string_view str, const CallStack& stack) {
 }
 
 void Logger::AddError(std::string_view errorStr) {
-  if (!errorStr.empty()) _pending.append(errorStr).append(" | \n");
+  // Everything the report carries passes here; a host's address may carry a password.
+  if (!errorStr.empty()) _pending.append(MaskUserInfo(errorStr)).append(" | \n");
 }
 
 void Logger::CheckReportError() {

@@ -11,6 +11,18 @@
 // In every pool `T` is what holds an item: a `Ref` or a `std::shared_ptr`.
 namespace quorlen {
 
+// Runs `onEnd` as the main VM ends, before its scripts go.
+Subscription WhenVmEnds(const Action& onEnd);
+
+// At the end of the main VM, drops `maker` if a script gave it, and the handlers of `events`.
+template <class Maker, class... Events>
+Subscription DropScriptsAtVmEnd(Maker& maker, Events&... events) {
+  return WhenVmEnds([&maker, &events...] {
+    if (maker.Script()) maker = nullptr;
+    (events.Clear(), ...);
+  });
+}
+
 template <class T>
 class IObjectPool {
  public:

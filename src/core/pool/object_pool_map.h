@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/pool/object_pool.h"
-#include "lua/host/lua_service.h"
 
 namespace quorlen {
 
@@ -47,10 +46,7 @@ class ObjectPoolMap {
 
   Pools _poolMap;
   CreatePool _createObjectPoolFunction;
-  const Subscription _vmEnding = LuaService::OnUninitBefore.Subscribe([this] {
-    if (_createObjectPoolFunction.Script()) _createObjectPoolFunction = nullptr;
-    OnCreateObject.Clear();
-  });
+  const Subscription _vmEnding = DropScriptsAtVmEnd(_createObjectPoolFunction, OnCreateObject);
 };
 
 }  // namespace quorlen

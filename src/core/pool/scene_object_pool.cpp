@@ -3,8 +3,6 @@
 #include <typeinfo>
 #include <unordered_set>
 
-#include "lua/host/lua_service.h"
-
 namespace quorlen {
 namespace {
 
@@ -20,15 +18,6 @@ void TellHandlers(SceneObject& item, void (Handler::*call)()) {
 }
 
 }  // namespace
-
-Subscription SceneObjectPool::WatchVmEnd() {
-  return LuaService::OnUninitBefore.Subscribe([this] {
-    if (CreateFunction.Script()) CreateFunction = nullptr;
-    OnCreateObject.Clear();
-    OnSpawnObject.Clear();
-    OnDespawnObject.Clear();
-  });
-}
 
 void SceneObjectPool::DoCreate(const Item& item) {
   item->ForEachComponentInChildren<IPoolItemCreateHandler<Item>>(

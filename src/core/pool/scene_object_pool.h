@@ -23,10 +23,8 @@ class SceneObjectPool : public ObjectPool<Ref<SceneObject>> {
   void DoClear() override;
 
  private:
-  Subscription WatchVmEnd();
-
   Ref<Transform> _root;
-  Subscription _vmEnding = WatchVmEnd();
+  Subscription _vmEnding = DropScriptsAtVmEnd(CreateFunction, OnCreateObject, OnSpawnObject, OnDespawnObject);
 };
 
 }  // namespace quorlen

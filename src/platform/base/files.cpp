@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <filesystem>
 
 #include "platform/base/errors.h"
+#include "platform/base/text.h"
 
 namespace quorlen {
 namespace {
@@ -40,12 +40,11 @@ void RemoveLeftTemporaries(const std::string& path) {
     const std::string file = entry->path().filename().string();
     if (file.size() <= name.size() + 1 + kEnd.size() || !file.starts_with(name + '.') || !file.ends_with(kEnd))
       continue;
-    const std::string_view number =
-        std::string_view(file).substr(name.size() + 1, file.size() - name.size() - 1 - kEnd.size());
-    pid_t writer = 0;
-    const auto [stop, failure] = std::from_chars(number.data(), number.data() + number.size(), writer);
-    if (failure != std::errc() || stop != number.data() + number.size() || writer <= 0) continue;
-    if (kill(writer, 0) != 0 && errno == ESRCH) unlink(Temporary(path, writer).c_str());
+    const std::optional<int> writer =
+        TryParseInt(std::string_view(file).substr(name.size() + 1, file.size() - name.size() - 1 - kEnd.size()));
+    // Only the name a writer gives: no sign, space or leading zero.
+    if (!writer || *writer <= 0 || file != Temporary(name, *writer)) continue;
+    if (kill(*writer, 0) != 0 && errno == ESRCH) unlink(entry->path().c_str());
   }
 }
 

@@ -36,9 +36,15 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return result.append(text);
 }
 
+bool HasScheme(std::string_view url, std::string_view scheme) {
+  return url.size() > scheme.size() && url[scheme.size()] == ':' &&
+         ToLower(url.substr(0, scheme.size())) == ToLower(scheme) && url.find('\0') == url.npos;
+}
+
 bool IsWebAddress(std::string_view url) {
-  const std::string start = ToLower(url.substr(0, 8));
-  return (start.starts_with("http://") || start == "https://") && url.find('\0') == url.npos;
+  return std::ranges::any_of(std::initializer_list<std::string_view>{"http", "https"}, [&](std::string_view scheme) {
+    return HasScheme(url, scheme) && url.substr(scheme.size() + 1).starts_with("//");
+  });
 }
 
 std::string MaskUserInfo(std::string_view text) {

@@ -23,6 +23,8 @@ std::string_view BoolText(bool value);
 std::optional<int> TryParseInt(std::string_view text);
 int ParseInt(std::string_view text);
 
+// An address that starts with `scheme` and a colon, the scheme in any case, without a zero byte.
+bool HasScheme(std::string_view url, std::string_view scheme);
 // An "http://" or "https://" address, in any case, without a zero byte.
 bool IsWebAddress(std::string_view url);
 // `text` with the user information of every address in it ("user:password@") masked.

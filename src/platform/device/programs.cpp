@@ -58,10 +58,6 @@ void StartProgram(const std::string& path, const std::vector<std::string>& argum
 
 void OpenUrl(const std::string& url) { Open(url, IsWebAddress(url), "http and https"); }
 
-void OpenUrlOfScheme(const std::string& url, std::string_view scheme) {
-  const bool accepted = url.size() > scheme.size() && url[scheme.size()] == ':' &&
-                        ToLower(url.substr(0, scheme.size())) == ToLower(scheme) && url.find('\0') == url.npos;
-  Open(url, accepted, scheme);
-}
+void OpenUrlOfScheme(const std::string& url, std::string_view scheme) { Open(url, HasScheme(url, scheme), scheme); }
 
 }  // namespace quorlen

@@ -15,15 +15,18 @@ struct Downloader::Work {
     std::string error;
   };
 
+  // Once the engine is interrupted every fetch fails at once, and none of them is the file's fault.
+  static bool Stopping(const std::stop_token& stop) { return stop.stop_requested() || Engine::IsInterrupted(); }
+
   void RunLane(size_t lane, const std::stop_token& stop) {
     std::vector<BundleInfo> fetched;
-    for (size_t& file = current[lane] = lane; file < bundles.size() && !stop.stop_requested(); file = next++) {
+    for (size_t& file = current[lane] = lane; file < bundles.size() && !Stopping(stop); file = next++) {
       try {
         cache.Fetch(bundles[file], limits.perFile, stop, &received[file]);
         fetched.push_back(bundles[file]);
         ++finished;
       } catch (const Error& error) {
-        if (stop.stop_requested()) break;
+        if (Stopping(stop)) break;
         const std::lock_guard lock(failuresLock);
         failures.push_back({file, error.what()});
       }
@@ -80,7 +83,10 @@ void Downloader::EndLane(size_t lane, const std::string& error) {
   if (++_endedLanes < _lanes.size()) return;
   _frames.Reset();
   ReportProgress();
-  if (!IsDone()) _firstError.empty() ? Finish() : Fail(_firstError);
+  if (IsDone()) return;
+  if (!_firstError.empty()) return Fail(_firstError);
+  // Lanes that stopped early leave files that neither came nor failed.
+  _work->finished < TotalCount() ? Fail("the download was cancelled") : Finish();
 }
 
 void Downloader::ReportFailure(const std::string& name, const std::string& error) {

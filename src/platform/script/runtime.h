@@ -40,6 +40,9 @@ struct VmState : std::enable_shared_from_this<VmState> {
   void Protect(StackWork work);
   void ReleaseDropped(lua_State* from);
 
+  // Whether the code running here is to be stopped. The main thread, which interrupts, always goes on.
+  bool StopsHere() const { return interrupted && !MainThread::IsCurrent(); }
+
   [[noreturn]] void ThrowWrongThread();
   [[noreturn]] void ThrowClosed();
   void CloseState();

@@ -49,7 +49,7 @@ int SearchLoader(lua_State* L) {
 }
 
 void CheckInterrupt(lua_State* L, lua_Debug*) {
-  if (!VmState::Of(L).interrupted || MainThread::IsCurrent()) return;
+  if (!VmState::Of(L).StopsHere()) return;
   // At every instruction from now on, so that catching the error gets a script nowhere.
   for (lua_State* thread : {L, VmState::Of(L).L}) lua_sethook(thread, CheckInterrupt, LUA_MASKCOUNT, 1);
   luaL_error(L, "the script was interrupted");

@@ -79,7 +79,7 @@ void Warn(void*, const char* piece, int continues) {
 // Lua runs the handler of an error that a hook raised with hooks off, so one that never ended could not be stopped.
 // Once the VM is interrupted, the error goes past it.
 int SkippedOnceInterrupted(lua_State* L) {
-  if (VmState::Of(L).interrupted && !MainThread::IsCurrent()) return 1;
+  if (VmState::Of(L).StopsHere()) return 1;
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, lua_gettop(L) - 1, 1);

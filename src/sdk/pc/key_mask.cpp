@@ -152,7 +152,8 @@ std::optional<bool> KeyMask::MaskJson(std::string_view text, std::string& masked
 
 std::string KeyMask::operator()(std::string_view text) const {
   std::string masked(text);
-  if (MaskJson(text, masked)) return masked;
+  // A JSON text is masked as a whole, or left as it is, and never decoded further.
+  if (MaskJson(text, masked).has_value()) return masked;
   bool found = MaskLiteral(masked);
   for (int decodings = 0; decodings < kMaxDecodings; ++decodings) {
     std::string plain = Decode(masked);
@@ -169,11 +170,17 @@ std::string KeyMask::operator()(std::string_view text) const {
 }
 
 std::string KeyMask::operator()(std::string_view text, size_t limit) const {
-  // Decoding shrinks a text, so the part read must leave room for a key that is cut in two at its end.
+  // What is read first. Decoding shrinks a text, so far more is read than is shown.
   constexpr size_t kReadPerShown = 64;
-  const size_t longest = _keys.empty() ? 0 : _keys.front().size();
-  std::string shown = (*this)(text.substr(0, limit * kReadPerShown));
-  if (text.size() > limit * kReadPerShown && shown.size() < limit + 16 * (longest + 1)) shown = (*this)(text);
+  // The bytes that one byte of a key may take in the shown form of a key cut in two at the end of what was read,
+  // where its escapes can no longer be undone: up to 11 for an HTML reference ("&#x0000041;"), 9 for percent-encoding
+  // done four times ("%25252541").
+  constexpr size_t kCutBytesPerKeyByte = 16;
+  const size_t read = limit * kReadPerShown;
+  const size_t longest = _keys.empty() ? 0 : _keys.front().size();  // the keys go longest first
+  std::string shown = (*this)(text.substr(0, read));
+  // A cut key is left unmasked: the part read will do only if that lies wholly beyond what is shown.
+  if (text.size() > read && shown.size() < limit + kCutBytesPerKeyByte * (longest + 1)) shown = (*this)(text);
   if (shown.size() <= limit) return shown;
   size_t cut = limit;
   while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xc0) == 0x80) --cut;

@@ -56,6 +56,10 @@ void LauncherAdapter::DoLogin() {
   CommandLineArgs = Application::Arguments();
   if (!AnnounceCommandLine(CommandLine != "")) return;
   for (const std::string& argument : Application::Arguments()) ParseArgument(argument);
+  // Logged once every argument is read: a key that comes later is masked as well.
+  for (const std::string& argument : Application::Arguments()) {
+    if (Mentions(argument, "uid:")) Log::Info("{}=====  解析到uid-----{}", Loggable(argument), Loggable(uid));
+  }
   if (uid.value_or("").empty() || auth_key.value_or("").empty()) {
     return Log::Info("未检查到uid和sid  --- 请检查游戏是否配置了");
   }
@@ -66,10 +70,9 @@ void LauncherAdapter::DoLogin() {
 void LauncherAdapter::ParseArgument(const std::string& argument) {
   const auto take = [&](std::string_view mark, std::optional<std::string>& field) {
     if (Mentions(argument, mark)) field = ReplaceAll(argument, mark, "");
-    return Mentions(argument, mark);
   };
   take("auth_key:", auth_key);
-  if (take("uid:", uid)) Log::Info("{}=====  解析到uid-----{}", Loggable(argument), Loggable(uid));
+  take("uid:", uid);
   take("sid:", sid);
   take("extraInfo:", extraInfo);
 }

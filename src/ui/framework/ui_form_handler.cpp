@@ -109,13 +109,22 @@ void UIFormHandler::Close(UIForm& form) {
 void UIFormHandler::CancelLoadFormInfo(UIForm& form) {
   if (form._state != FormInfoLoading) return;
   form._state = Unknown;
-  if (const auto pending = _loadFormInfoActions.extract(&form)) _root->DoCancelLoadUIFormInfo(form, pending.mapped());
+  CancelPendingLoads(form, true, false);
 }
 
 void UIFormHandler::CancelLoadEntity(UIForm& form) {
   if (form._state != EntityLoading) return;
   form._state = FormInfoLoading;
-  if (const auto pending = _loadEntityActions.extract(&form)) _root->DoCancelLoadUIEntity(form, pending.mapped());
+  CancelPendingLoads(form, false, true);
+}
+
+void UIFormHandler::CancelPendingLoads(UIForm& form, bool formInfo, bool entity) {
+  if (formInfo) {
+    if (const auto pending = _loadFormInfoActions.extract(&form)) _root->DoCancelLoadUIFormInfo(form, pending.mapped());
+  }
+  if (entity) {
+    if (const auto pending = _loadEntityActions.extract(&form)) _root->DoCancelLoadUIEntity(form, pending.mapped());
+  }
 }
 
 void UIFormHandler::Refresh(UIForm& form) {
@@ -150,8 +159,7 @@ void UIFormHandler::DestroyEntity(UIForm& form) {
 void UIFormHandler::Discard(UIForm& form) {
   form._discarded = true;
   form._state = UIFormState::Close;
-  if (const auto pending = _loadFormInfoActions.extract(&form)) _root->DoCancelLoadUIFormInfo(form, pending.mapped());
-  if (const auto pending = _loadEntityActions.extract(&form)) _root->DoCancelLoadUIEntity(form, pending.mapped());
+  CancelPendingLoads(form, true, true);
 }
 
 }  // namespace quorlen

@@ -31,6 +31,8 @@ class UIFormHandler : public std::enable_shared_from_this<UIFormHandler> {
   void LoadEntity(UIForm& form, Action callback);
   void CancelLoadFormInfo(UIForm& form);
   void CancelLoadEntity(UIForm& form);
+  // Hands the form's pending loads back to the root: that of its information, of its entity, or both.
+  void CancelPendingLoads(UIForm& form, bool formInfo, bool entity);
   // False where the window cannot go on opening.
   bool TakeFormInfo(UIForm& form, Ref<IUIFormInfo> info);
   bool TakeEntity(UIForm& form, UIEntity& entity);

@@ -106,6 +106,17 @@ TEST_F(ErrorReport, ABatchWaitsForTheLastAndAFailedOneIsLostQuietly) {
   EXPECT_TRUE(RunUntil([&] { return Check(1), arrived.load(); }));
 }
 
+TEST_F(ErrorReport, AnAddresssPasswordIsMaskedOnEveryPath) {
+  Logger::LogError("fetch {0} failed", {"http://ann:pw1@host/a"});
+  Logger::LogStackTrace("at ftp://bob:pw2@host");
+  Lua("Client.Logger.AddError('tcp://cy:pw3@host:1')");
+  Check(5);
+  const std::string body = Receive();
+  EXPECT_THAT(body, testing::AllOf(testing::HasSubstr("fetch http://***@host/a failed"),
+                                   testing::HasSubstr("at ftp://***@host"), testing::HasSubstr("tcp://***@host:1 | ")));
+  EXPECT_THAT(body, testing::Not(testing::ContainsRegex("pw[123]")));
+}
+
 TEST_F(ErrorReport, ASecondHelperTakesOverWhenTheFirstGoes) {
   Lua("Client.LoggerHelper.Instance:Startup()");
   const Ref<LoggerHelper> second = SceneObject::Create("brought by a scene")->AddComponent<LoggerHelper>();

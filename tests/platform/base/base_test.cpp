@@ -50,6 +50,20 @@ TEST(Text, ParsesIntegersStrictly) {
   EXPECT_THROW(ParseInt("2147483648"), OverflowError);
 }
 
+TEST(Text, TellsAnAddresssScheme) {
+  using namespace std::string_literals;
+  const std::tuple<std::string, bool, bool> cases[] = {
+      // text, has the scheme "https", is a web address
+      {"HTTPS://h", true, true},    {"https:h", true, false},    {"http://h", false, true},
+      {"https", false, false},      {"httpx://h", false, false}, {"https://h\0"s, false, false},
+      {"xhttps://h", false, false},
+  };
+  for (const auto& [text, has, isWeb] : cases) {
+    EXPECT_EQ(HasScheme(text, "https"), has) << text;
+    EXPECT_EQ(IsWebAddress(text), isWeb) << text;
+  }
+}
+
 TEST(Text, MasksTheUserInformationOfAddresses) {
   const std::pair<const char*, const char*> cases[] = {
       {"at http://user:pw@host:8/a@b?c@d", "at http://***@host:8/a@b?c@d"},

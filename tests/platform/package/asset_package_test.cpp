@@ -3,9 +3,11 @@
 #include <fmt/core.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/base/files.h"
+#include "platform/engine/engine.h"
 #include "platform/package/downloader.h"
 #include "platform/package/integrity.h"
 #include "support/game_test.h"
@@ -161,6 +163,21 @@ TEST_F(PackageTest, EveryFileThatFailsIsReportedAndTheOthersStillCome) {
   EXPECT_EQ(host.Count("/files/"), 14);
   EXPECT_EQ(downloader->CurrentCount(), 11);
   for (const BundleInfo& bundle : bundles) EXPECT_NE(cache.Has(bundle), std::ranges::count(failed, bundle.name) == 1);
+}
+
+TEST_F(PackageTest, AnInterruptionStopsTheLanesWithoutBlamingEachFile) {
+  ASSERT_EQ(Update(), "");
+  Engine::Run(std::nullopt, 0);  // which catches the signals
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  ASSERT_TRUE(Engine::IsInterrupted());
+  const auto downloader = package.CreateDownloader(std::nullopt, {.parallel = 1});
+  std::vector<std::string> failed;
+  downloader->onFileError = [&](const std::string& name, const std::string&) { failed.push_back(name); };
+  downloader->Begin();
+  EXPECT_EQ(Await(downloader), "the download was cancelled");
+  EXPECT_THAT(failed, testing::IsEmpty());
+  EXPECT_GT(downloader->TotalCount(), 1);
+  EXPECT_EQ(host.Count(".bundle"), 0);
 }
 
 TEST_F(PackageTest, DownloadersAndLoadsShareATransfer) {

@@ -69,12 +69,14 @@ TEST_F(NativeChannels, A360LibraryThatCannotServeFailsTheInit) {
 
 TEST_F(NativeChannels, TheLauncherRunsASession) {
   library = "RqGameLauncher.dll";
-  SetLaunchArguments({BuildPath("tests/sdk/pc/game\\vmtqpc.exe"), "uid:0 sid:SECRET0", "uid:uid:42", "auth_key:SECRET",
-                      "sid:SECRET2", "extraInfo:x"});
+  SetLaunchArguments({BuildPath("tests/sdk/pc/game\\vmtqpc.exe"), "uid:0,SECRET2 sid:SECRET0", "uid:uid:42",
+                      "auth_key:SECRET", "sid:SECRET2", "extraInfo:x"});
   Start(21);
   EXPECT_EQ(Calls("sdk:Login() sdk:Pay(params{payment = 'a=SECRET&s=SECRET2'}) sdk:Logout()"),
             "parameter 1;pay a=SECRET&s=SECRET2;start;");
-  EXPECT_THAT(TakeLines(), Contains("支付参数-----------   a=***&s=***"));
+  // The first argument's key is masked although the keys come later.
+  EXPECT_THAT(TakeLines(),
+              AllOf(Contains("支付参数-----------   a=***&s=***"), testing::Each(testing::Not(HasSubstr("SECRET")))));
   EXPECT_EQ(Heard(), "InitSDK result=true error=初始化成功; Login result=true uid=42 auth_key=SECRET");
   EXPECT_EQ(LuaText("return sdk.sid .. sdk.extraInfo"), "SECRET2x");
 
