@@ -170,17 +170,8 @@ std::string KeyMask::operator()(std::string_view text) const {
 }
 
 std::string KeyMask::operator()(std::string_view text, size_t limit) const {
-  // What is read first. Decoding shrinks a text, so far more is read than is shown.
-  constexpr size_t kReadPerShown = 64;
-  // The bytes that one byte of a key may take in the shown form of a key cut in two at the end of what was read,
-  // where its escapes can no longer be undone: up to 11 for an HTML reference ("&#x0000041;"), 9 for percent-encoding
-  // done four times ("%25252541").
-  constexpr size_t kCutBytesPerKeyByte = 16;
-  const size_t read = limit * kReadPerShown;
-  const size_t longest = _keys.empty() ? 0 : _keys.front().size();  // the keys go longest first
-  std::string shown = (*this)(text.substr(0, read));
-  // A cut key is left unmasked: the part read will do only if that lies wholly beyond what is shown.
-  if (text.size() > read && shown.size() < limit + kCutBytesPerKeyByte * (longest + 1)) shown = (*this)(text);
+  // The whole text is masked before it is cut: a JSON member's name, or a key cut in two, can only be told in it.
+  std::string shown = (*this)(text);
   if (shown.size() <= limit) return shown;
   size_t cut = limit;
   while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xc0) == 0x80) --cut;

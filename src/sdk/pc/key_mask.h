@@ -17,7 +17,7 @@ class KeyMask {
 
   // `text` itself when it holds no key; otherwise its decoded form with every key masked.
   std::string operator()(std::string_view text) const;
-  // The same, cut to its first `limit` bytes, and reading no more of a long text than it needs.
+  // The same, cut to its first `limit` bytes.
   std::string operator()(std::string_view text, size_t limit) const;
 
  private:

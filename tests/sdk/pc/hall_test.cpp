@@ -1,5 +1,6 @@
 #include "platform/device/programs.h"
 #include "sdk/channel_test.h"
+#include "sdk/pc/key_mask.h"
 #include "sdk/recording_program.h"
 #include "support/process.h"
 
@@ -160,6 +161,14 @@ TEST_F(Hall, ProgramsAndPagesAreStartedWithoutAShell) {
             "qqgameprotocol:///openembedwebdialog Caption=生日专属特权 Width=700 Height=500 New=1 "
             "Url=https://hall.example.invalid/dawanka2/#/srzstq\n");
   EXPECT_EQ(TakeErrors().size(), 3u);
+}
+
+TEST(KeyMask, MasksALongTextWholeBeforeCuttingIt) {
+  const KeyMask mask({"SECRET"});
+  const std::string pad(100000, 'x');
+  EXPECT_EQ(mask(R"({"key":"abc","pad":")" + pad + R"("})", 16), R"({"key":"***","pa)");
+  EXPECT_EQ(mask(pad + "SECRET", 4), "xxxx");
+  EXPECT_EQ(mask("%53ECRET " + pad, 6), "*** xx");
 }
 
 }  // namespace
