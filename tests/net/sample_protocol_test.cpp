@@ -80,6 +80,10 @@ TEST_F(SampleProtocolTest, SendsRequestsAndResponsesAsTheExamplesShow) {
     assert(select(4, server:dispatch(send("move", {px = 3}))) == nil)
     local ok, problem = pcall(client.dispatch, client, confirm())
     assert(not ok and problem:find("Unknown session"))
+    -- A request that cannot be encoded waits for nothing.
+    assert(not pcall(send, "move", {px = "far"}, 10))
+    ok, problem = pcall(client.dispatch, client, confirm())
+    assert(not ok and problem:find("Unknown session"))
 
     assert(sp:exist_type("Unit.Stat") and not sp:exist_type("Stat") and sp:exist_proto(7) and not sp:exist_proto("x"))
     assert(sp:pdecode("Point", sp:pencode("Point", {px = 5})).px == 5)
