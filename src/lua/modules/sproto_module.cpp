@@ -16,10 +16,11 @@
 namespace quorlen {
 namespace {
 
+using little_endian::Read;
+
 using sproto::Field;
 using sproto::Find;
 using sproto::Handle;
-using sproto::I64;
 using sproto::Kind;
 using sproto::kMaxInline;
 using sproto::kMaxSize;
@@ -27,8 +28,6 @@ using sproto::PackResult;
 using sproto::Protocol;
 using sproto::Schema;
 using sproto::Type;
-using sproto::U16;
-using sproto::U32;
 
 constexpr int kMaxDepth = 64;
 constexpr const char* kTooLarge = "object is too large (>16777216)";
@@ -341,14 +340,14 @@ class Decoder {
   size_t Record(const Type& type, std::string_view bytes, int depth, bool given = false) {
     luaL_checkstack(L, 8, nullptr);
     if (bytes.size() < 2) Fail();
-    const size_t count = U16(bytes.data());
+    const size_t count = Read<uint16_t>(bytes.data());
     size_t at = 2 + 2 * count;
     if (bytes.size() < at) Fail();
     const int table = lua_gettop(L);
     int64_t tag = -1;
     auto field = type.fields.begin();
     for (size_t i = 0; i < count; ++i) {
-      const int value = U16(bytes.data() + 2 + 2 * i);
+      const int value = Read<uint16_t>(bytes.data() + 2 + 2 * i);
       ++tag;
       if (value & 1) {
         tag += value / 2;
@@ -357,7 +356,7 @@ class Decoder {
       std::string_view chunk;
       if (value == 0) {
         if (bytes.size() - at < 4) Fail();
-        const uint32_t size = U32(bytes.data() + at);
+        const uint32_t size = Read<uint32_t>(bytes.data() + at);
         at += 4;
         if (bytes.size() - at < size) Fail();
         chunk = bytes.substr(at, size);
@@ -408,8 +407,8 @@ class Decoder {
     switch (field.kind) {
       case Kind::Integer:
       case Kind::Double:
-        if (chunk.size() == 4) return PushNumber(field, static_cast<int32_t>(U32(chunk.data())));
-        if (chunk.size() == 8) return PushNumber(field, I64(chunk.data()));
+        if (chunk.size() == 4) return PushNumber(field, static_cast<int32_t>(Read<uint32_t>(chunk.data())));
+        if (chunk.size() == 8) return PushNumber(field, Read<int64_t>(chunk.data()));
         Fail();
       case Kind::Boolean:
         Fail();
@@ -423,8 +422,8 @@ class Decoder {
   // How many elements an array of strings or records holds; its bytes are checked as they are read.
   static int CountItems(std::string_view chunk) {
     int count = 0;
-    for (size_t at = 0; chunk.size() - at >= 4 && chunk.size() - at - 4 >= U32(chunk.data() + at); ++count) {
-      at += 4 + U32(chunk.data() + at);
+    for (size_t at = 0; chunk.size() - at >= 4 && chunk.size() - at - 4 >= Read<uint32_t>(chunk.data() + at); ++count) {
+      at += 4 + Read<uint32_t>(chunk.data() + at);
     }
     return count;
   }
@@ -432,8 +431,8 @@ class Decoder {
   // Calls `visit` with each element of an array of strings or records.
   void ForEachItem(std::string_view chunk, auto visit) {
     while (!chunk.empty()) {
-      if (chunk.size() < 4 || chunk.size() - 4 < U32(chunk.data())) Fail();
-      const std::string_view item = chunk.substr(4, U32(chunk.data()));
+      if (chunk.size() < 4 || chunk.size() - 4 < Read<uint32_t>(chunk.data())) Fail();
+      const std::string_view item = chunk.substr(4, Read<uint32_t>(chunk.data()));
       chunk.remove_prefix(4 + item.size());
       visit(item);
     }
@@ -454,7 +453,8 @@ class Decoder {
       case Kind::Double: {
         if (chunk.size() <= 1) return;
         for (size_t at = 1; at < chunk.size(); at += width) {
-          PushNumber(field, width == 4 ? static_cast<int32_t>(U32(chunk.data() + at)) : I64(chunk.data() + at));
+          PushNumber(field, width == 4 ? static_cast<int32_t>(Read<uint32_t>(chunk.data() + at))
+                                       : Read<int64_t>(chunk.data() + at));
           lua_rawseti(L, array, ++count);
         }
         return;

@@ -12,6 +12,8 @@
 namespace quorlen::sproto {
 namespace {
 
+using little_endian::Read;
+
 // The largest `integer(n)` whose factor fits in 64 bits.
 constexpr int64_t kMaxPlaces = 18;
 constexpr int kFieldSlots = 7;
@@ -34,12 +36,12 @@ struct Message {
 std::optional<Message> Parse(std::string_view bytes) {
   if (bytes.size() < 2) return std::nullopt;
   Message message;
-  message.count = U16(bytes.data());
+  message.count = Read<uint16_t>(bytes.data());
   size_t at = 2 + 2 * static_cast<size_t>(message.count);
   if (bytes.size() < at) return std::nullopt;
   int64_t tag = -1;
   for (int i = 0; i < message.count; ++i) {
-    const int value = U16(bytes.data() + 2 + 2 * i);
+    const int value = Read<uint16_t>(bytes.data() + 2 + 2 * i);
     ++tag;
     if (value & 1) {
       tag += value / 2;
@@ -48,7 +50,7 @@ std::optional<Message> Parse(std::string_view bytes) {
       message.slots.push_back({tag, false, value / 2 - 1, {}});
     } else {
       if (bytes.size() - at < 4) return std::nullopt;
-      const uint32_t size = U32(bytes.data() + at);
+      const uint32_t size = Read<uint32_t>(bytes.data() + at);
       at += 4;
       if (bytes.size() - at < size) return std::nullopt;
       message.slots.push_back({tag, true, 0, bytes.substr(at, size)});
@@ -62,8 +64,8 @@ std::optional<Message> Parse(std::string_view bytes) {
 std::optional<std::vector<std::string_view>> Items(std::string_view chunk) {
   std::vector<std::string_view> items;
   while (!chunk.empty()) {
-    if (chunk.size() < 4 || chunk.size() - 4 < U32(chunk.data())) return std::nullopt;
-    items.push_back(chunk.substr(4, U32(chunk.data())));
+    if (chunk.size() < 4 || chunk.size() - 4 < Read<uint32_t>(chunk.data())) return std::nullopt;
+    items.push_back(chunk.substr(4, Read<uint32_t>(chunk.data())));
     chunk.remove_prefix(4 + items.back().size());
   }
   return items;
