@@ -339,43 +339,24 @@ class Decoder {
   // caller's is `given`, and its metamethods are honoured.
   size_t Record(const Type& type, std::string_view bytes, int depth, bool given = false) {
     luaL_checkstack(L, 8, nullptr);
-    if (bytes.size() < 2) Fail();
-    const size_t count = Read<uint16_t>(bytes.data());
-    size_t at = 2 + 2 * count;
-    if (bytes.size() < at) Fail();
     const int table = lua_gettop(L);
-    int64_t tag = -1;
     auto field = type.fields.begin();
-    for (size_t i = 0; i < count; ++i) {
-      const int value = Read<uint16_t>(bytes.data() + 2 + 2 * i);
-      ++tag;
-      if (value & 1) {
-        tag += value / 2;
-        continue;
-      }
-      std::string_view chunk;
-      if (value == 0) {
-        if (bytes.size() - at < 4) Fail();
-        const uint32_t size = Read<uint32_t>(bytes.data() + at);
-        at += 4;
-        if (bytes.size() - at < size) Fail();
-        chunk = bytes.substr(at, size);
-        at += size;
-      }
+    const size_t used = sproto::ReadSlots(bytes, [&](int64_t tag, int value, std::string_view chunk) {
       while (field != type.fields.end() && field->tag < tag) ++field;
-      if (field == type.fields.end() || field->tag != tag) continue;
+      if (field == type.fields.end() || field->tag != tag) return;
       if (depth >= kMaxDepth) Raise(L, "The table is too deep");
       lua_pushstring(L, field->name.c_str());
-      if (value) {
-        Inline(*field, value / 2 - 1);
+      if (value >= 0) {
+        Inline(*field, value);
       } else if (field->array) {
         Array(*field, chunk, depth);
       } else {
         Value(*field, chunk, depth);
       }
       given ? lua_settable(L, table) : lua_rawset(L, table);
-    }
-    return at;
+    });
+    if (!used) Fail();
+    return used;
   }
 
  private:
@@ -422,20 +403,13 @@ class Decoder {
   // How many elements an array of strings or records holds; its bytes are checked as they are read.
   static int CountItems(std::string_view chunk) {
     int count = 0;
-    for (size_t at = 0; chunk.size() - at >= 4 && chunk.size() - at - 4 >= Read<uint32_t>(chunk.data() + at); ++count) {
-      at += 4 + Read<uint32_t>(chunk.data() + at);
-    }
+    sproto::ReadItems(chunk, [&](std::string_view) { ++count; });
     return count;
   }
 
   // Calls `visit` with each element of an array of strings or records.
   void ForEachItem(std::string_view chunk, auto visit) {
-    while (!chunk.empty()) {
-      if (chunk.size() < 4 || chunk.size() - 4 < Read<uint32_t>(chunk.data())) Fail();
-      const std::string_view item = chunk.substr(4, Read<uint32_t>(chunk.data()));
-      chunk.remove_prefix(4 + item.size());
-      visit(item);
-    }
+    if (!sproto::ReadItems(chunk, visit)) Fail();
   }
 
   void Array(const Field& field, std::string_view chunk, int depth) {
