@@ -12,6 +12,7 @@
 
 #include "lua/modules/json_values.h"
 #include "platform/base/json_library.h"
+#include "platform/script/scratch.h"
 #include "platform/script/stack.h"
 
 namespace quorlen {
@@ -80,32 +81,10 @@ class Text {
   char* _end = nullptr;
 };
 
+void ClearText(Text& text) { text.Clear(); }
+
 // A thread's buffer, or a fresh one when an encoding runs inside another (from a metamethod).
-class TextLease {
- public:
-  TextLease() : _text(Shared().inUse ? _own : Shared().text), _shared(!Shared().inUse) {
-    if (_shared) Shared().inUse = true;
-    _text.Clear();
-  }
-  ~TextLease() {
-    if (_shared) Shared().inUse = false;
-  }
-  Text& operator*() { return _text; }
-
- private:
-  struct Buffer {
-    Text text;
-    bool inUse = false;
-  };
-  static Buffer& Shared() {
-    static thread_local Buffer buffer;
-    return buffer;
-  }
-
-  Text _own;
-  Text& _text;
-  bool _shared;
-};
+using TextLease = script::ScratchLease<Text, ClearText>;
 
 struct Options {
   bool pretty = false, sortKeys = false, emptyAsArray = false;

@@ -11,6 +11,7 @@
 
 #include "lua/modules/sproto_schema.h"
 #include "lua/modules/sproto_wire.h"
+#include "platform/script/scratch.h"
 #include "platform/script/stack.h"
 
 namespace quorlen {
@@ -67,33 +68,13 @@ std::string_view DataAt(lua_State* L, int index) {
   return {bytes, static_cast<size_t>(size)};
 }
 
+// Lets go of a buffer that has grown large.
+void KeepSmall(std::string& bytes) {
+  if (bytes.capacity() > 1 << 16) std::string().swap(bytes);
+}
+
 // This thread's buffer for a message, unless a call further out has it: a metamethod may call in again.
-class Buffer {
- public:
-  Buffer() : _shared(!Scratch().busy) { Scratch().busy = _shared; }
-  Buffer(const Buffer&) = delete;
-  ~Buffer() {
-    if (!_shared) return;
-    Scratch().busy = false;
-    if (Scratch().bytes.capacity() > kKept) std::string().swap(Scratch().bytes);
-  }
-
-  std::string& Bytes() { return _shared ? Scratch().bytes : _own; }
-
- private:
-  static constexpr size_t kKept = 1 << 16;
-  struct Shared {
-    std::string bytes;
-    bool busy = false;
-  };
-  static Shared& Scratch() {
-    thread_local Shared shared;
-    return shared;
-  }
-
-  bool _shared;
-  std::string _own;
-};
+using Buffer = script::ScratchLease<std::string, KeepSmall>;
 
 void PushBytes(lua_State* L, std::string_view bytes) { lua_pushlstring(L, bytes.data(), bytes.size()); }
 
@@ -101,7 +82,7 @@ bool FitsInt32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX;
 
 class Encoder {
  public:
-  explicit Encoder(lua_State* L) : L(L), _bytes(_buffer.Bytes()) { _bytes.clear(); }
+  explicit Encoder(lua_State* L) : L(L), _bytes(*_buffer) { _bytes.clear(); }
 
   // Of the value at `value`.
   const std::string& Message(const Type& type, int value) {
@@ -556,7 +537,7 @@ int Decode(lua_State* L) {
 template <PackResult (*convert)(std::string_view, std::string&)>
 int Convert(lua_State* L) {
   Buffer buffer;
-  std::string& bytes = buffer.Bytes();
+  std::string& bytes = *buffer;
   const PackResult result = convert(DataAt(L, 1), bytes);
   if (result == PackResult::TooLarge) Raise(L, kTooLarge);
   if (result == PackResult::Invalid) Raise(L, "Invalid unpack stream");
