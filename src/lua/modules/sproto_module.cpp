@@ -54,18 +54,11 @@ Handle HandleAt(lua_State* L, int index, bool type, const char* need) {
 
 // A string, or a userdata and a size after it.
 std::string_view DataAt(lua_State* L, int index) {
-  const int kind = lua_type(L, index);
-  if (kind == LUA_TSTRING) {
-    size_t size = 0;
-    const char* bytes = lua_tolstring(L, index, &size);
-    return {bytes, size};
-  }
-  if (kind != LUA_TUSERDATA && kind != LUA_TLIGHTUSERDATA) BadArgument(L, index, "Need a string or userdata");
-  const auto* bytes = static_cast<const char*>(lua_touserdata(L, index));
-  const lua_Integer size = luaL_checkinteger(L, index + 1);
-  const bool fits = kind == LUA_TLIGHTUSERDATA ? bytes || size == 0 : static_cast<size_t>(size) <= lua_rawlen(L, index);
-  if (size < 0 || !fits) BadArgument(L, index + 1, "Need a size within the data");
-  return {bytes, static_cast<size_t>(size)};
+  std::string_view bytes;
+  const script::BytesProblem problem = script::ReadBytes(L, index, true, bytes);
+  if (problem == script::BytesProblem::NotBytes) BadArgument(L, index, "Need a string or userdata");
+  if (problem != script::BytesProblem::None) BadArgument(L, index + 1, "Need a size within the data");
+  return bytes;
 }
 
 // Lets go of a buffer that has grown large.
