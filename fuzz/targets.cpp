@@ -106,9 +106,14 @@ void FuzzSprotoDecode(const std::string& bytes) {
       local ok, message, used = pcall(core.decode, unit, bytes)
       if not ok then return end
       assert(used <= #bytes)
-      -- What was read writes again, and reads back; unless a decimal lies beyond what 64 bits hold.
+      -- What was read writes again, unless a decimal lies beyond what 64 bits hold, and what was written reads
+      -- back to the same bytes.
       local written, again = pcall(core.encode, unit, message)
-      if written then core.decode(unit, again) end
+      if not written then
+        assert(again:find("is not a decimal in range", 1, true), again)
+        return
+      end
+      assert(core.encode(unit, core.decode(unit, again)) == again)
     end)");
 }
 

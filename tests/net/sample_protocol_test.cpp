@@ -49,6 +49,12 @@ TEST_F(SampleProtocolTest, ParsesTheSchemaLanguageToTheBinarySchema) {
         [".A {} p 1 { request A  request A }"] = "redefine request in protocol p",
         [".A {} p 1 {} q 1 {}"] = "redefined protocol tag 1 at q",
         [".A { x 32767 : integer }"] = "is above 32766",
+        [".A { x 1 : integer(abc) }"] = "x in type A cannot have (abc)",
+        [".A { x 1 : integer() }"] = "x in type A cannot have ()",
+        [".A { x 1 : integer(19) }"] = "x in type A cannot have (19)",
+        [".A { x 1 : string(2) }"] = "x in type A cannot have (2)",
+        [".A { x 1 : *integer(x) }"] = "x in type A cannot have (x)",
+        [".A { x 0 : integer } .B { p 0 : A(x) }"] = "p in type B cannot have (x)",
       } do
       local ok, got = pcall(parser.parse, source)
       assert(not ok and got:find(problem, 1, true), source .. ": " .. tostring(got))
@@ -73,6 +79,10 @@ TEST_F(SampleProtocolTest, SendsRequestsAndResponsesAsTheExamplesShow) {
     assert(hex(confirm()) == "15020116" and select(3, client:dispatch(confirm())) == nil)
     assert(select(4, server:dispatch(send("move", {px = 3}))) == nil)
     local ok, problem = pcall(client.dispatch, client, confirm())
+    assert(not ok and problem:find("Unknown session"))
+    -- A request that cannot be encoded waits for nothing.
+    assert(not pcall(send, "move", {px = "far"}, 10))
+    ok, problem = pcall(client.dispatch, client, confirm())
     assert(not ok and problem:find("Unknown session"))
 
     assert(sp:exist_type("Unit.Stat") and not sp:exist_type("Stat") and sp:exist_proto(7) and not sp:exist_proto("x"))

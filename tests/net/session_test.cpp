@@ -60,7 +60,10 @@ TEST_F(SessionTest, LogsInToTheSampleServer) {
     session.request("collect", nil, function(got) print(got.amount) end)
     session.request("fly", {}, print))",
          "nil\tNo such request.true110");
-  Expect("session.request('time', {}, print) session.close() connect('Bo')",
+  Expect(R"(
+    print((pcall(session.request, "echo", {text = {}}, print)))
+    session.request("time", {}, print) session.close() connect("Bo"))",
+         "false"
          "nil\tThe connection has ended.connecting ;online Bo;");
   server.Signal(SIGTERM);
   Expect("", "lost The server closed the connection.;");

@@ -14,6 +14,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/files.h"
 #include "platform/base/json_library.h"
+#include "platform/script/scratch.h"
 #include "platform/script/stack.h"
 
 namespace quorlen {
@@ -95,32 +96,10 @@ class Text {
   char* _end = nullptr;
 };
 
+void ClearText(Text& text) { text.Clear(); }
+
 // A thread's buffer, or a fresh one when an encoding runs inside another (from a metamethod).
-class TextLease {
- public:
-  TextLease() : _text(Shared().inUse ? _own : Shared().text), _shared(!Shared().inUse) {
-    if (_shared) Shared().inUse = true;
-    _text.Clear();
-  }
-  ~TextLease() {
-    if (_shared) Shared().inUse = false;
-  }
-  Text& operator*() { return _text; }
-
- private:
-  struct Buffer {
-    Text text;
-    bool inUse = false;
-  };
-  static Buffer& Shared() {
-    static thread_local Buffer buffer;
-    return buffer;
-  }
-
-  Text _own;
-  Text& _text;
-  bool _shared;
-};
+using TextLease = script::ScratchLease<Text, ClearText>;
 
 struct Options {
   bool pretty = false, sortKeys = false, emptyAsArray = false;
@@ -483,16 +462,18 @@ int EncodeValue(lua_State* L) {
 }
 
 int DecodeValue(lua_State* L) {
-  if (lua_type(L, 1) == LUA_TSTRING) return DecodeText(L, script::ReadString(L, 1));
-  if (!lua_islightuserdata(L, 1)) {
-    luaL_argerror(L, 1, "required string or lightuserdata (points to a memory of a string)");
+  std::string_view text;
+  switch (script::ReadBytes(L, 1, false, text)) {
+    case script::BytesProblem::None:
+      return DecodeText(L, text);
+    case script::BytesProblem::NotBytes:
+      return luaL_argerror(L, 1, "required string or lightuserdata (points to a memory of a string)");
+    case script::BytesProblem::NegativeSize:
+      return luaL_argerror(L, 2, "the length must not be negative");
+    default:
+      // Scripts hold one pointer that points nowhere: `null`.
+      return luaL_argerror(L, 1, "the pointer is null");
   }
-  const lua_Integer size = luaL_checkinteger(L, 2);
-  luaL_argcheck(L, size >= 0, 2, "the length must not be negative");
-  // Scripts hold one pointer that points nowhere: `null`.
-  const auto* text = static_cast<const char*>(lua_touserdata(L, 1));
-  luaL_argcheck(L, text || size == 0, 1, "the pointer is null");
-  return DecodeText(L, {text, static_cast<size_t>(size)});
 }
 
 // A mark at the start gives UTF-8, or UTF-16 or UTF-32 of either order, and without one zero bytes among the first

@@ -11,15 +11,17 @@
 
 #include "lua/modules/sproto_schema.h"
 #include "lua/modules/sproto_wire.h"
+#include "platform/script/scratch.h"
 #include "platform/script/stack.h"
 
 namespace quorlen {
 namespace {
 
+using little_endian::Read;
+
 using sproto::Field;
 using sproto::Find;
 using sproto::Handle;
-using sproto::I64;
 using sproto::Kind;
 using sproto::kMaxInline;
 using sproto::kMaxSize;
@@ -27,8 +29,6 @@ using sproto::PackResult;
 using sproto::Protocol;
 using sproto::Schema;
 using sproto::Type;
-using sproto::U16;
-using sproto::U32;
 
 constexpr int kMaxDepth = 64;
 constexpr const char* kTooLarge = "object is too large (>16777216)";
@@ -54,47 +54,20 @@ Handle HandleAt(lua_State* L, int index, bool type, const char* need) {
 
 // A string, or a userdata and a size after it.
 std::string_view DataAt(lua_State* L, int index) {
-  const int kind = lua_type(L, index);
-  if (kind == LUA_TSTRING) {
-    size_t size = 0;
-    const char* bytes = lua_tolstring(L, index, &size);
-    return {bytes, size};
-  }
-  if (kind != LUA_TUSERDATA && kind != LUA_TLIGHTUSERDATA) BadArgument(L, index, "Need a string or userdata");
-  const auto* bytes = static_cast<const char*>(lua_touserdata(L, index));
-  const lua_Integer size = luaL_checkinteger(L, index + 1);
-  const bool fits = kind == LUA_TLIGHTUSERDATA ? bytes || size == 0 : static_cast<size_t>(size) <= lua_rawlen(L, index);
-  if (size < 0 || !fits) BadArgument(L, index + 1, "Need a size within the data");
-  return {bytes, static_cast<size_t>(size)};
+  std::string_view bytes;
+  const script::BytesProblem problem = script::ReadBytes(L, index, true, bytes);
+  if (problem == script::BytesProblem::NotBytes) BadArgument(L, index, "Need a string or userdata");
+  if (problem != script::BytesProblem::None) BadArgument(L, index + 1, "Need a size within the data");
+  return bytes;
+}
+
+// Lets go of a buffer that has grown large.
+void KeepSmall(std::string& bytes) {
+  if (bytes.capacity() > 1 << 16) std::string().swap(bytes);
 }
 
 // This thread's buffer for a message, unless a call further out has it: a metamethod may call in again.
-class Buffer {
- public:
-  Buffer() : _shared(!Scratch().busy) { Scratch().busy = _shared; }
-  Buffer(const Buffer&) = delete;
-  ~Buffer() {
-    if (!_shared) return;
-    Scratch().busy = false;
-    if (Scratch().bytes.capacity() > kKept) std::string().swap(Scratch().bytes);
-  }
-
-  std::string& Bytes() { return _shared ? Scratch().bytes : _own; }
-
- private:
-  static constexpr size_t kKept = 1 << 16;
-  struct Shared {
-    std::string bytes;
-    bool busy = false;
-  };
-  static Shared& Scratch() {
-    thread_local Shared shared;
-    return shared;
-  }
-
-  bool _shared;
-  std::string _own;
-};
+using Buffer = script::ScratchLease<std::string, KeepSmall>;
 
 void PushBytes(lua_State* L, std::string_view bytes) { lua_pushlstring(L, bytes.data(), bytes.size()); }
 
@@ -102,7 +75,7 @@ bool FitsInt32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX;
 
 class Encoder {
  public:
-  explicit Encoder(lua_State* L) : L(L), _bytes(_buffer.Bytes()) { _bytes.clear(); }
+  explicit Encoder(lua_State* L) : L(L), _bytes(*_buffer) { _bytes.clear(); }
 
   // Of the value at `value`.
   const std::string& Message(const Type& type, int value) {
@@ -340,43 +313,24 @@ class Decoder {
   // caller's is `given`, and its metamethods are honoured.
   size_t Record(const Type& type, std::string_view bytes, int depth, bool given = false) {
     luaL_checkstack(L, 8, nullptr);
-    if (bytes.size() < 2) Fail();
-    const size_t count = U16(bytes.data());
-    size_t at = 2 + 2 * count;
-    if (bytes.size() < at) Fail();
     const int table = lua_gettop(L);
-    int64_t tag = -1;
     auto field = type.fields.begin();
-    for (size_t i = 0; i < count; ++i) {
-      const int value = U16(bytes.data() + 2 + 2 * i);
-      ++tag;
-      if (value & 1) {
-        tag += value / 2;
-        continue;
-      }
-      std::string_view chunk;
-      if (value == 0) {
-        if (bytes.size() - at < 4) Fail();
-        const uint32_t size = U32(bytes.data() + at);
-        at += 4;
-        if (bytes.size() - at < size) Fail();
-        chunk = bytes.substr(at, size);
-        at += size;
-      }
+    const size_t used = sproto::ReadSlots(bytes, [&](int64_t tag, int value, std::string_view chunk) {
       while (field != type.fields.end() && field->tag < tag) ++field;
-      if (field == type.fields.end() || field->tag != tag) continue;
+      if (field == type.fields.end() || field->tag != tag) return;
       if (depth >= kMaxDepth) Raise(L, "The table is too deep");
       lua_pushstring(L, field->name.c_str());
-      if (value) {
-        Inline(*field, value / 2 - 1);
+      if (value >= 0) {
+        Inline(*field, value);
       } else if (field->array) {
         Array(*field, chunk, depth);
       } else {
         Value(*field, chunk, depth);
       }
       given ? lua_settable(L, table) : lua_rawset(L, table);
-    }
-    return at;
+    });
+    if (!used) Fail();
+    return used;
   }
 
  private:
@@ -408,8 +362,8 @@ class Decoder {
     switch (field.kind) {
       case Kind::Integer:
       case Kind::Double:
-        if (chunk.size() == 4) return PushNumber(field, static_cast<int32_t>(U32(chunk.data())));
-        if (chunk.size() == 8) return PushNumber(field, I64(chunk.data()));
+        if (chunk.size() == 4) return PushNumber(field, static_cast<int32_t>(Read<uint32_t>(chunk.data())));
+        if (chunk.size() == 8) return PushNumber(field, Read<int64_t>(chunk.data()));
         Fail();
       case Kind::Boolean:
         Fail();
@@ -423,20 +377,13 @@ class Decoder {
   // How many elements an array of strings or records holds; its bytes are checked as they are read.
   static int CountItems(std::string_view chunk) {
     int count = 0;
-    for (size_t at = 0; chunk.size() - at >= 4 && chunk.size() - at - 4 >= U32(chunk.data() + at); ++count) {
-      at += 4 + U32(chunk.data() + at);
-    }
+    sproto::ReadItems(chunk, [&](std::string_view) { ++count; });
     return count;
   }
 
   // Calls `visit` with each element of an array of strings or records.
   void ForEachItem(std::string_view chunk, auto visit) {
-    while (!chunk.empty()) {
-      if (chunk.size() < 4 || chunk.size() - 4 < U32(chunk.data())) Fail();
-      const std::string_view item = chunk.substr(4, U32(chunk.data()));
-      chunk.remove_prefix(4 + item.size());
-      visit(item);
-    }
+    if (!sproto::ReadItems(chunk, visit)) Fail();
   }
 
   void Array(const Field& field, std::string_view chunk, int depth) {
@@ -454,7 +401,8 @@ class Decoder {
       case Kind::Double: {
         if (chunk.size() <= 1) return;
         for (size_t at = 1; at < chunk.size(); at += width) {
-          PushNumber(field, width == 4 ? static_cast<int32_t>(U32(chunk.data() + at)) : I64(chunk.data() + at));
+          PushNumber(field, width == 4 ? static_cast<int32_t>(Read<uint32_t>(chunk.data() + at))
+                                       : Read<int64_t>(chunk.data() + at));
           lua_rawseti(L, array, ++count);
         }
         return;
@@ -582,7 +530,7 @@ int Decode(lua_State* L) {
 template <PackResult (*convert)(std::string_view, std::string&)>
 int Convert(lua_State* L) {
   Buffer buffer;
-  std::string& bytes = buffer.Bytes();
+  std::string& bytes = *buffer;
   const PackResult result = convert(DataAt(L, 1), bytes);
   if (result == PackResult::TooLarge) Raise(L, kTooLarge);
   if (result == PackResult::Invalid) Raise(L, "Invalid unpack stream");

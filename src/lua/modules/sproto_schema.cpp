@@ -12,6 +12,8 @@
 namespace quorlen::sproto {
 namespace {
 
+using little_endian::Read;
+
 // The largest `integer(n)` whose factor fits in 64 bits.
 constexpr int64_t kMaxPlaces = 18;
 constexpr int kFieldSlots = 7;
@@ -32,40 +34,20 @@ struct Message {
 };
 
 std::optional<Message> Parse(std::string_view bytes) {
-  if (bytes.size() < 2) return std::nullopt;
   Message message;
-  message.count = U16(bytes.data());
-  size_t at = 2 + 2 * static_cast<size_t>(message.count);
-  if (bytes.size() < at) return std::nullopt;
-  int64_t tag = -1;
-  for (int i = 0; i < message.count; ++i) {
-    const int value = U16(bytes.data() + 2 + 2 * i);
-    ++tag;
-    if (value & 1) {
-      tag += value / 2;
-      message.skips = true;
-    } else if (value) {
-      message.slots.push_back({tag, false, value / 2 - 1, {}});
-    } else {
-      if (bytes.size() - at < 4) return std::nullopt;
-      const uint32_t size = U32(bytes.data() + at);
-      at += 4;
-      if (bytes.size() - at < size) return std::nullopt;
-      message.slots.push_back({tag, true, 0, bytes.substr(at, size)});
-      at += size;
-    }
-  }
+  const size_t used = ReadSlots(bytes, [&](int64_t tag, int value, std::string_view chunk) {
+    message.slots.push_back({tag, value < 0, value < 0 ? 0 : value, chunk});
+  });
+  if (!used) return std::nullopt;
+  message.count = Read<uint16_t>(bytes.data());
+  message.skips = message.slots.size() != static_cast<size_t>(message.count);
   return message;
 }
 
 // The elements of an array chunk, which they fill exactly.
 std::optional<std::vector<std::string_view>> Items(std::string_view chunk) {
   std::vector<std::string_view> items;
-  while (!chunk.empty()) {
-    if (chunk.size() < 4 || chunk.size() - 4 < U32(chunk.data())) return std::nullopt;
-    items.push_back(chunk.substr(4, U32(chunk.data())));
-    chunk.remove_prefix(4 + items.back().size());
-  }
+  if (!ReadItems(chunk, [&](std::string_view item) { items.push_back(item); })) return std::nullopt;
   return items;
 }
 

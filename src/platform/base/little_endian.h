@@ -18,13 +18,19 @@ std::string BytesOf(Number value) {
   return {reinterpret_cast<const char*>(&value), sizeof value};
 }
 
+// The caller has made sure that the bytes of the number follow `at`.
+template <class Number>
+Number Read(const char* at) {
+  Number value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
 // Raises when there are too few bytes.
 template <class Number>
 Number NumberOf(std::string_view bytes) {
-  Number value;
-  if (bytes.size() < sizeof value) throw FormatError("the data ends inside a value");
-  std::memcpy(&value, bytes.data(), sizeof value);
-  return value;
+  if (bytes.size() < sizeof(Number)) throw FormatError("the data ends inside a value");
+  return Read<Number>(bytes.data());
 }
 
 // A length or a count, as an int32.

@@ -68,6 +68,22 @@ std::string_view ReadString(lua_State* L, int index) {
   return {text, size};
 }
 
+BytesProblem ReadBytes(lua_State* L, int index, bool blocks, std::string_view& bytes) {
+  const int kind = lua_type(L, index);
+  if (kind == LUA_TSTRING) {
+    bytes = ReadString(L, index);
+    return BytesProblem::None;
+  }
+  if (kind != LUA_TLIGHTUSERDATA && (kind != LUA_TUSERDATA || !blocks)) return BytesProblem::NotBytes;
+  const auto* data = static_cast<const char*>(lua_touserdata(L, index));
+  const lua_Integer size = luaL_checkinteger(L, index + 1);
+  if (size < 0) return BytesProblem::NegativeSize;
+  if (kind == LUA_TLIGHTUSERDATA && !data && size > 0) return BytesProblem::NullPointer;
+  if (kind == LUA_TUSERDATA && static_cast<size_t>(size) > lua_rawlen(L, index)) return BytesProblem::PastTheBlock;
+  bytes = {data, static_cast<size_t>(size)};
+  return BytesProblem::None;
+}
+
 void PushNil(lua_State* L) { lua_pushnil(L); }
 
 void PushBool(lua_State* L, bool value) { lua_pushboolean(L, value); }

@@ -55,6 +55,13 @@ double ReadNumber(lua_State* L, int index);
 // Valid while the value stays on the stack.
 std::string_view ReadString(lua_State* L, int index);
 
+// What is wrong with the bytes that a script passed, so that each module words its own error.
+enum class BytesProblem { None, NotBytes, NegativeSize, NullPointer, PastTheBlock };
+// The bytes at `index`: a string, or a pointer and their size at `index + 1`. The pointer is a light userdata, or a
+// full one (whose block the size stays within) when `blocks`. Raises only where the size is not an integer. Valid
+// while the value stays on the stack.
+BytesProblem ReadBytes(lua_State* L, int index, bool blocks, std::string_view& bytes);
+
 void PushNil(lua_State* L);
 void PushBool(lua_State* L, bool value);
 void PushInteger(lua_State* L, int64_t value);
