@@ -96,6 +96,22 @@ TEST_F(SampleProtocolTest, SendsRequestsAndResponsesAsTheExamplesShow) {
     assert(shared:decode("Point", shared:encode("Point", {py = 1})).py == 1))lua");
 }
 
+TEST_F(SampleProtocolTest, NamesWhatItCannotLoadOrFind) {
+  Lua(R"lua(
+    for _, case in ipairs {
+        {function() sp:encode("Nowhere", {}) end, "type Nowhere not found"},
+        {function() sp:pdecode("Unit.Nowhere", "") end, "type Unit.Nowhere not found"},
+        {function() sp:host("Point.Nowhere") end, "type Point.Nowhere not found"},
+        {function() rpc.parse("") end, "empty schema"},
+        {function() rpc.parse("# nothing yet\n") end, "empty schema"},
+        {function() rpc.new("") end, "empty schema"},
+        {function() rpc.new("\1\2\3") end, "not a binary schema"},
+      } do
+      local ok, problem = pcall(case[1])
+      assert(not ok and tostring(problem):find(case[2], 1, true), case[2] .. ": " .. tostring(problem))
+    end)lua");
+}
+
 // Random messages of every kind of field, from the client's module to the server's codec and back.
 TEST_F(SampleProtocolTest, AgreesWithTheServersCodecByteForByte) {
   const ScratchFolder folder;
