@@ -86,6 +86,30 @@ TEST_F(Hall, AFailedOrDroppedConnectionIsLoggedAndCanBeMadeAgain) {
   EXPECT_TRUE(hall->WaitForText("frame [{'cmd':'game_exit'}]"));
 }
 
+// The hall sends a frame that breaks the protocol, and then no longer reads, so it never answers the client's close.
+TEST_F(Hall, ABadFrameEndsTheConnectionVisibly) {
+  Listen();
+  Launch(5, "A");
+  const struct {
+    const char* frame;
+    const char* reason;
+  } cases[] = {
+      {"bad text", "The WebSocket frame payload was not valid utf8"},
+      {"bad opcode", "The WebSocket frame contained an illegal opcode"},
+      {"bad bits", "The WebSocket frame contained illegal reserved bits"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    Lua("sdk:ReConnect()");
+    EXPECT_THAT(AwaitResult(), HasSubstr("Login result=true"));
+    Lua(fmt::format("sdk:SendMessageToHall('{}')", c.frame));
+    EXPECT_TRUE(Logs(fmt::format("连接关闭：{}", c.reason)));
+    Lua("sdk:SendMessageToHall('after')");
+    EXPECT_EQ(TakeLines().back(), "连接已断开，消息发送失败");
+  }
+  EXPECT_THAT(hall->Output(), testing::Not(HasSubstr("frame [after]")));
+}
+
 TEST_F(Hall, KeysAreMaskedInEveryFormAndLongFramesAreCut) {
   Listen();
   Launch(5, "A");
