@@ -18,7 +18,7 @@ std::string PercentEncoded(std::string text, int times) {
 
 TEST(KeyMask, SeesThroughEveryEscapeItNames) {
   // Base64 keys hold "+", "/" and "=", which escapers treat each in their own way.
-  const KeyMask mask({"Zq+Wx/Yv==", "Zq9x1", "p😀"});
+  const KeyMask mask({"Zq+Wx/Yv==", "Zq9x1", "p😀", "my pass"});
   const struct {
     std::string text, shown;
   } cases[] = {
@@ -28,6 +28,7 @@ TEST(KeyMask, SeesThroughEveryEscapeItNames) {
       {R"(Zq\u002BWx\x2fYv&#61;&#x3D;)", "***"},
       {"%u005Aq9x1 %u0070%uD83D%uDE00 \\u0070\\uD83D\\uDE00", "*** *** ***"},
       {"&#00000090;q9x1 &#x00000000005a;q9x1 &#90q9x1", "*** *** ***"},
+      {"%26%2390%3Bq9x1 my+pass", "*** ***"},
       {PercentEncoded("Zq9x1", 5), "***"},
       {PercentEncoded("Zq9x1", 8), "***"},
       {R"({"openKey":"other","n":"Zq%2BWx%2FYv%3D%3D"})", R"({"openKey":"***","n":"***"})"},
