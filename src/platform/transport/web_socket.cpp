@@ -1,8 +1,10 @@
 #include "platform/transport/web_socket.h"
 
 #include <algorithm>
+#include <boost/asio/append.hpp>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket/stream.hpp>
@@ -20,6 +22,30 @@ namespace asio = boost::asio;
 namespace websocket = boost::beast::websocket;
 using ErrorCode = boost::system::error_code;
 using Tcp = asio::ip::tcp;
+
+// A socket that this side ends at once when the connection ends, where it would otherwise wait for the peer to end its
+// side first: a peer that never does would hold the connection half closed for as long as the closing may take, and
+// with it the reason why it ended.
+class Socket : public Tcp::socket {
+ public:
+  using Tcp::socket::basic_stream_socket;
+};
+
+template <class Handler>
+void async_teardown(boost::beast::role_type, Socket& socket, Handler&& handler) {
+  ErrorCode ignored;
+  socket.shutdown(Tcp::socket::shutdown_both, ignored);
+  socket.close(ignored);
+  asio::post(socket.get_executor(), asio::append(std::forward<Handler>(handler), ErrorCode()));
+}
+
+// The code that this side closes with when the peer breaks the protocol, or none for any other error.
+std::optional<websocket::close_code> CodeOfViolation(const ErrorCode& error) {
+  if (error == websocket::error::message_too_big) return websocket::close_code::too_big;
+  if (error == websocket::error::bad_frame_payload) return websocket::close_code::bad_payload;
+  if (error == websocket::condition::protocol_violation) return websocket::close_code::protocol_error;
+  return {};
+}
 
 struct Address {
   std::string authority, host, port, target;
@@ -61,7 +87,8 @@ class Connection final : public WebSocket, public std::enable_shared_from_this<C
     asio::async_connect(_stream.next_layer(), endpoints, Then([this, address] { Upgrade(*address); }));
   }
 
-  bool IsOpen() const override { return _state == State::Open; }
+  // The stream stops being open as soon as it fails the connection, before it has said so.
+  bool IsOpen() const override { return _state == State::Open && _stream.is_open(); }
 
   void Send(std::string text) override {
     if (!IsOpen()) throw InvalidOperationError("the WebSocket is not open");
@@ -133,6 +160,8 @@ class Connection final : public WebSocket, public std::enable_shared_from_this<C
     const Handlers handlers = std::exchange(_handlers, {});
     if (const websocket::close_reason& reason = _stream.reason(); reason || error == websocket::error::closed) {
       if (handlers.closed) handlers.closed(reason.code, {reason.reason.data(), reason.reason.size()});
+    } else if (const std::optional<websocket::close_code> code = CodeOfViolation(error)) {
+      if (handlers.closed) handlers.closed(*code, error.message());
     } else if (handlers.failed) {
       std::optional<Response> response;
       if (error == websocket::error::upgrade_declined) {
@@ -144,7 +173,7 @@ class Connection final : public WebSocket, public std::enable_shared_from_this<C
 
   Handlers _handlers;
   State _state = State::Opening;
-  websocket::stream<Tcp::socket, false> _stream{IoLoop::Context()};
+  websocket::stream<Socket, false> _stream{IoLoop::Context()};
   websocket::response_type _response;
   boost::beast::flat_buffer _incoming;
   std::deque<std::string> _outgoing;  // the first is being written

@@ -21,6 +21,8 @@ class WebSocket {
   struct Handlers {
     Action opened;
     Callback<void(const std::string& text)> received;
+    // Also when this side ends the connection because the other sent a frame that breaks the protocol: `code` is then
+    // the one it closed with, and `reason` says what was wrong.
     Callback<void(int code, const std::string& reason)> closed;
     // `response` is the server's answer when it refused the upgrade.
     Callback<void(const std::string& error, const std::optional<Response>& response)> failed;
@@ -30,6 +32,7 @@ class WebSocket {
   static std::shared_ptr<WebSocket> Open(const std::string& url, Handlers handlers);
   virtual ~WebSocket() = default;
 
+  // False from the moment either side starts to end the connection.
   virtual bool IsOpen() const = 0;
   // One text frame, after those sent before. Raises unless it is open.
   virtual void Send(std::string text) = 0;

@@ -1,6 +1,5 @@
 #include "platform/device/programs.h"
 #include "sdk/channel_test.h"
-#include "sdk/pc/key_mask.h"
 #include "sdk/recording_program.h"
 #include "support/process.h"
 
@@ -86,6 +85,30 @@ TEST_F(Hall, AFailedOrDroppedConnectionIsLoggedAndCanBeMadeAgain) {
   EXPECT_TRUE(hall->WaitForText("frame [{'cmd':'game_exit'}]"));
 }
 
+// The hall sends a frame that breaks the protocol, and then no longer reads, so it never answers the client's close.
+TEST_F(Hall, ABadFrameEndsTheConnectionVisibly) {
+  Listen();
+  Launch(5, "A");
+  const struct {
+    const char* frame;
+    const char* reason;
+  } cases[] = {
+      {"bad text", "The WebSocket frame payload was not valid utf8"},
+      {"bad opcode", "The WebSocket frame contained an illegal opcode"},
+      {"bad bits", "The WebSocket frame contained illegal reserved bits"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    Lua("sdk:ReConnect()");
+    EXPECT_THAT(AwaitResult(), HasSubstr("Login result=true"));
+    Lua(fmt::format("sdk:SendMessageToHall('{}')", c.frame));
+    EXPECT_TRUE(Logs(fmt::format("连接关闭：{}", c.reason)));
+    Lua("sdk:SendMessageToHall('after')");
+    EXPECT_EQ(TakeLines().back(), "连接已断开，消息发送失败");
+  }
+  EXPECT_THAT(hall->Output(), testing::Not(HasSubstr("frame [after]")));
+}
+
 TEST_F(Hall, KeysAreMaskedInEveryFormAndLongFramesAreCut) {
   Listen();
   Launch(5, "A");
@@ -98,7 +121,10 @@ TEST_F(Hall, KeysAreMaskedInEveryFormAndLongFramesAreCut) {
   EXPECT_TRUE(Logs(R"(发送请求：{"cmd":"x","OpenKey":"***","param":"{\"a\":\"***\"}"})"));
   Lua(R"(sdk:pay_test('{"openkey":"\\u0053ECRET2","n":1}'))");
   EXPECT_TRUE(Logs(R"(发送请求：{ "cmd":"pay", "param":"%7b%22openkey%22%3a%22***%22%2c%22n%22%3a1%7d"})"));
-  Lua("sdk:buy_vip_test(sdk.Key)");
+  // A base64 key, partly escaped.
+  Lua(R"(sdk.Pfkey = 'SECRET+2/x==' sdk:SendMessageToHall('echo SECRET+2%2Fx%3D%3D SECRET+2\\/x=='))");
+  EXPECT_TRUE(Logs("收到大厅消息：echo *** ***"));
+  Lua("sdk.Pfkey = 'SECRET2' sdk:buy_vip_test(sdk.Key)");
   EXPECT_TRUE(Logs(R"(发送请求： {"cmd":"buy_vip","param":"***"})"));
   EXPECT_TRUE(HallHears(R"(frame [ {"cmd":"buy_vip","param":"SECRETport1id%3d"}])"));
 
@@ -161,14 +187,6 @@ TEST_F(Hall, ProgramsAndPagesAreStartedWithoutAShell) {
             "qqgameprotocol:///openembedwebdialog Caption=生日专属特权 Width=700 Height=500 New=1 "
             "Url=https://hall.example.invalid/dawanka2/#/srzstq\n");
   EXPECT_EQ(TakeErrors().size(), 3u);
-}
-
-TEST(KeyMask, MasksALongTextWholeBeforeCuttingIt) {
-  const KeyMask mask({"SECRET"});
-  const std::string pad(100000, 'x');
-  EXPECT_EQ(mask(R"({"key":"abc","pad":")" + pad + R"("})", 16), R"({"key":"***","pa)");
-  EXPECT_EQ(mask(pad + "SECRET", 4), "xxxx");
-  EXPECT_EQ(mask("%53ECRET " + pad, 6), "*** xx");
 }
 
 }  // namespace

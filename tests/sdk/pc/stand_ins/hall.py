@@ -6,6 +6,14 @@ import sys
 import websockets
 
 
+# Written past the library, which would send none of them.
+BAD_FRAMES = {
+    "bad text": b"\x81\x02\xff\xfe",
+    "bad opcode": b"\x83\x00",
+    "bad bits": b"\xc1\x01a",
+}
+
+
 async def refuse_strangers(path, headers):
     if path.endswith("/stranger"):
         return http.HTTPStatus.FORBIDDEN, [], b""
@@ -24,6 +32,9 @@ async def serve(client):
             await client.close(4000, "dropped")
         if frame.startswith("close "):
             await client.close(4000, frame[6:])
+        if frame in BAD_FRAMES:
+            client.transport.write(BAD_FRAMES[frame])
+            client.transport.pause_reading()
     print("closed", client.close_code, flush=True)
 
 

@@ -1,0 +1,35 @@
+#include <fmt/core.h>
+
+#include "bench.h"
+#include "sdk/pc/key_mask.h"
+
+namespace quorlen::bench {
+namespace {
+
+constexpr size_t kFrameBytes = 15 << 20, kShownBytes = 1 << 10;
+
+std::string Repeated(std::string_view piece) {
+  std::string text;
+  while (text.size() < kFrameBytes) text += piece;
+  return text;
+}
+
+// A hall's frame is masked for the log on the main thread, in the frame that receives it.
+const Benchmark kHallFrames("hall frames", [] {
+  const KeyMask mask({"Zq+Wx/Yv==", "SECRET2"});
+  const struct {
+    const char* what;
+    std::string frame;
+  } frames[] = {
+      {"plain", std::string(kFrameBytes, 'x')},
+      {"JSON", R"({"cmd":"x","data":")" + Repeated(R"(a\"b\\u4e2d )")},
+      {"escaped", Repeated("%25%41%2B\\u4e2d&#65;&#x00000042;")},
+  };
+  for (const auto& [what, frame] : frames) {
+    AtMost(fmt::format("masking a 15 MiB {} frame for the log / a frame at 30 a second", what),
+           Seconds([&] { mask(frame, kShownBytes); }) * 30, 0.1);
+  }
+});
+
+}  // namespace
+}  // namespace quorlen::bench
