@@ -35,11 +35,13 @@ int Unary(lua_State* L) {
   return Push(L, function(Bytes(L, 1)));
 }
 
+void AnyBytes(std::string_view) {}
+
 // The second argument is read once the first has passed `check`, so that a bad first one is named first.
-template <std::string (*function)(std::string_view, std::string_view), void (*check)(std::string_view) = nullptr>
+template <std::string (*function)(std::string_view, std::string_view), void (*check)(std::string_view) = AnyBytes>
 int Binary(lua_State* L) {
   const std::string_view first = Bytes(L, 1);
-  if constexpr (check != nullptr) check(first);
+  check(first);
   return Push(L, function(first, Bytes(L, 2)));
 }
 
