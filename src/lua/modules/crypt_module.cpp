@@ -35,9 +35,13 @@ int Unary(lua_State* L) {
   return Push(L, function(Bytes(L, 1)));
 }
 
-template <std::string (*function)(std::string_view, std::string_view)>
+void AnyBytes(std::string_view) {}
+
+// The second argument is read once the first has passed `check`, so that a bad first one is named first.
+template <std::string (*function)(std::string_view, std::string_view), void (*check)(std::string_view) = AnyBytes>
 int Binary(lua_State* L) {
   const std::string_view first = Bytes(L, 1);
+  check(first);
   return Push(L, function(first, Bytes(L, 2)));
 }
 
@@ -145,15 +149,15 @@ int OpenCryptModule(lua_State* L) {
                                 {"desdecode", Guarded<DesDecode>},
                                 {"hexencode", Guarded<Unary<Crypt::HexEncode>>},
                                 {"hexdecode", Guarded<HexDecode>},
-                                {"hmac64", Guarded<Binary<Crypt::HMAC64>>},
-                                {"hmac64_md5", Guarded<Binary<Crypt::HMAC64_MD5>>},
+                                {"hmac64", Guarded<Binary<Crypt::HMAC64, Crypt::CheckX>>},
+                                {"hmac64_md5", Guarded<Binary<Crypt::HMAC64_MD5, Crypt::CheckX>>},
                                 {"dhexchange", Guarded<Unary<Crypt::DHExchange>>},
-                                {"dhsecret", Guarded<Binary<Crypt::DHSecret>>},
+                                {"dhsecret", Guarded<Binary<Crypt::DHSecret, Crypt::CheckX>>},
                                 {"base64encode", Guarded<Unary<Crypt::Base64Encode>>},
                                 {"base64decode", Guarded<Base64Decode>},
                                 {"sha1", Guarded<Unary<Crypt::SHA1>>},
                                 {"hmac_sha1", Guarded<Binary<Crypt::HMAC_SHA1>>},
-                                {"hmac_hash", Guarded<Binary<Crypt::HMAC_HASH>>},
+                                {"hmac_hash", Guarded<Binary<Crypt::HMAC_HASH, Crypt::CheckHashKey>>},
                                 {"xor_str", Guarded<XorString>},
                                 {}};
   luaL_newlib(L, functions);

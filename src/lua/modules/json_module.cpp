@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lua/modules/json_values.h"
+#include "lua/modules/module_handles.h"
 #include "platform/base/errors.h"
 #include "platform/base/files.h"
 #include "platform/base/json_library.h"
@@ -463,17 +464,22 @@ int EncodeValue(lua_State* L) {
 
 int DecodeValue(lua_State* L) {
   std::string_view text;
-  switch (script::ReadBytes(L, 1, false, text)) {
+  switch (script::ReadBytes(L, 1, false, IsModuleHandle, text)) {
     case script::BytesProblem::None:
       return DecodeText(L, text);
     case script::BytesProblem::NotBytes:
       return luaL_argerror(L, 1, "required string or lightuserdata (points to a memory of a string)");
+    case script::BytesProblem::NotData:
+      // `null`, or a handle: a pointer, but to no text.
+      lua_pushnil(L);
+      lua_pushliteral(L, "The pointer points at no text.");
+      return 2;
     case script::BytesProblem::NegativeSize:
       return luaL_argerror(L, 2, "the length must not be negative");
-    default:
-      // Scripts hold one pointer that points nowhere: `null`.
-      return luaL_argerror(L, 1, "the pointer is null");
+    case script::BytesProblem::PastTheEnd:
+      return luaL_argerror(L, 2, "the length must be within the buffer");
   }
+  return 0;
 }
 
 // A mark at the start gives UTF-8, or UTF-16 or UTF-32 of either order, and without one zero bytes among the first

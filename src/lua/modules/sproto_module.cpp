@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "lua/modules/module_handles.h"
 #include "lua/modules/sproto_schema.h"
 #include "lua/modules/sproto_wire.h"
 #include "platform/script/scratch.h"
@@ -55,10 +56,16 @@ Handle HandleAt(lua_State* L, int index, bool type, const char* need) {
 // A string, or a userdata and a size after it.
 std::string_view DataAt(lua_State* L, int index) {
   std::string_view bytes;
-  const script::BytesProblem problem = script::ReadBytes(L, index, true, bytes);
-  if (problem == script::BytesProblem::NotBytes) BadArgument(L, index, "Need a string or userdata");
-  if (problem != script::BytesProblem::None) BadArgument(L, index + 1, "Need a size within the data");
-  return bytes;
+  switch (script::ReadBytes(L, index, true, IsModuleHandle, bytes)) {
+    case script::BytesProblem::None:
+      return bytes;
+    case script::BytesProblem::NotBytes:
+      BadArgument(L, index, "Need a string or userdata");
+    case script::BytesProblem::NotData:
+      BadArgument(L, index, "Need a string or userdata of bytes, not a handle");
+    default:
+      BadArgument(L, index + 1, "Need a size within the data");
+  }
 }
 
 // Lets go of a buffer that has grown large.
@@ -68,6 +75,13 @@ void KeepSmall(std::string& bytes) {
 
 // This thread's buffer for a message, unless a call further out has it: a metamethod may call in again.
 using Buffer = script::ScratchLease<std::string, KeepSmall>;
+
+// A map keyed by an array is in the schema, but no message can hold one.
+[[noreturn]] void RaiseArrayKey(lua_State* L, const Field& field) {
+  luaL_error(L, "The map %s can't be used: its key %s.%s is an array", field.name.c_str(), field.type->name.c_str(),
+             field.key->name.c_str());
+  __builtin_unreachable();
+}
 
 void PushBytes(lua_State* L, std::string_view bytes) { lua_pushlstring(L, bytes.data(), bytes.size()); }
 
@@ -210,6 +224,7 @@ class Encoder {
   }
 
   void Array(const Type& type, const Field& field, int value, int depth) {
+    if (field.arrayKey) RaiseArrayKey(L, field);
     const int top = lua_gettop(L);
     const bool iterator = luaL_getmetafield(L, value, "__pairs") != LUA_TNIL;
     if (iterator) {
@@ -318,10 +333,9 @@ class Decoder {
     const size_t used = sproto::ReadSlots(bytes, [&](int64_t tag, int value, std::string_view chunk) {
       while (field != type.fields.end() && field->tag < tag) ++field;
       if (field == type.fields.end() || field->tag != tag) return;
-      if (depth >= kMaxDepth) Raise(L, "The table is too deep");
       lua_pushstring(L, field->name.c_str());
       if (value >= 0) {
-        Inline(*field, value);
+        Inline(*field, value, depth);
       } else if (field->array) {
         Array(*field, chunk, depth);
       } else {
@@ -336,8 +350,15 @@ class Decoder {
  private:
   [[noreturn]] void Fail() { Raise(L, "decode error"); }
 
-  void Inline(const Field& field, int value) {
+  // A value of a record at `depth`, once its bytes have the shape of one: a record too deep holds nothing, but bytes
+  // that are no value at all are a decode error at any depth.
+  void Deep(int depth) {
+    if (depth >= kMaxDepth) Raise(L, "The table is too deep");
+  }
+
+  void Inline(const Field& field, int value, int depth) {
     if (field.array || (field.kind != Kind::Integer && field.kind != Kind::Boolean)) Fail();
+    Deep(depth);
     if (field.kind == Kind::Boolean) return lua_pushboolean(L, value != 0);
     PushInteger(field, value);
   }
@@ -362,37 +383,37 @@ class Decoder {
     switch (field.kind) {
       case Kind::Integer:
       case Kind::Double:
+        if (chunk.size() != 4 && chunk.size() != 8) Fail();
+        Deep(depth);
         if (chunk.size() == 4) return PushNumber(field, static_cast<int32_t>(Read<uint32_t>(chunk.data())));
-        if (chunk.size() == 8) return PushNumber(field, Read<int64_t>(chunk.data()));
-        Fail();
+        return PushNumber(field, Read<int64_t>(chunk.data()));
       case Kind::Boolean:
         Fail();
       case Kind::String:
+        Deep(depth);
         return PushBytes(L, chunk);
       case Kind::Record:
+        Deep(depth);
         return Element(*field.type, chunk, depth + 1);
     }
   }
 
-  // How many elements an array of strings or records holds; its bytes are checked as they are read.
-  static int CountItems(std::string_view chunk) {
-    int count = 0;
-    sproto::ReadItems(chunk, [&](std::string_view) { ++count; });
+  // How many elements an array of strings or records holds, once its items are seen to fill it.
+  size_t CountItems(std::string_view chunk) {
+    size_t count = 0;
+    if (!sproto::ReadItems(chunk, [&](std::string_view) { ++count; })) Fail();
     return count;
   }
 
-  // Calls `visit` with each element of an array of strings or records.
-  void ForEachItem(std::string_view chunk, auto visit) {
-    if (!sproto::ReadItems(chunk, visit)) Fail();
-  }
-
   void Array(const Field& field, std::string_view chunk, int depth) {
+    if (field.arrayKey) RaiseArrayKey(L, field);
     const bool numbers = field.kind == Kind::Integer || field.kind == Kind::Double;
     const size_t width = numbers && chunk.size() > 1 ? static_cast<unsigned char>(chunk[0]) : 1;
     if (numbers && chunk.size() > 1 && ((width != 4 && width != 8) || (chunk.size() - 1) % width)) Fail();
     const size_t size = numbers                       ? (chunk.size() > 1 ? (chunk.size() - 1) / width : 0)
                         : field.kind == Kind::Boolean ? chunk.size()
                                                       : CountItems(chunk);
+    Deep(depth);
     lua_createtable(L, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
     const int array = lua_gettop(L);
     lua_Integer count = 0;
@@ -413,13 +434,15 @@ class Decoder {
           lua_rawseti(L, array, ++count);
         }
         return;
+      // The items were counted, so they fill the chunk.
       case Kind::String:
-        return ForEachItem(chunk, [&](std::string_view item) {
+        sproto::ReadItems(chunk, [&](std::string_view item) {
           PushBytes(L, item);
           lua_rawseti(L, array, ++count);
         });
+        return;
       case Kind::Record:
-        return ForEachItem(chunk, [&](std::string_view item) {
+        sproto::ReadItems(chunk, [&](std::string_view item) {
           Element(*field.type, item, depth + 1);
           if (!field.key) return lua_rawseti(L, array, ++count);
           const int element = array + 1;
@@ -437,6 +460,7 @@ class Decoder {
           lua_settable(L, array);
           lua_settop(L, array);
         });
+        return;
     }
   }
 
@@ -515,15 +539,19 @@ int Encode(lua_State* L) {
 int Decode(lua_State* L) {
   if (!lua_touserdata(L, 1)) return 0;
   const Handle handle = HandleAt(L, 1, true, kNeedType);
-  const std::string_view bytes = DataAt(L, 2);
+  std::string_view bytes = DataAt(L, 2);
   const int top = lua_gettop(L);
-  if (top >= 3 && lua_istable(L, top)) {
+  const bool given = top >= 3 && lua_istable(L, top);
+  // The table's metamethods may change the buffer or the memory that holds the bytes; a string stays as it is.
+  std::string copy;
+  if (given && lua_type(L, 2) != LUA_TSTRING) bytes = copy.assign(bytes);
+  if (given) {
     lua_pushvalue(L, top);
   } else {
     lua_createtable(L, 0, static_cast<int>(handle.type->fields.size()));
   }
   Decoder decoder(L);
-  lua_pushinteger(L, static_cast<lua_Integer>(decoder.Record(*handle.type, bytes, 0, top >= 3 && lua_istable(L, top))));
+  lua_pushinteger(L, static_cast<lua_Integer>(decoder.Record(*handle.type, bytes, 0, given)));
   return 2;
 }
 

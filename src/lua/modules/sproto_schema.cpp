@@ -127,14 +127,13 @@ bool ReadField(std::string_view bytes, const std::vector<Type>& types, Field& fi
   return true;
 }
 
-bool IsKey(const Field* field) { return field && field->kind != Kind::Record && !field->array; }
-
 bool FindKey(Field& field) {
   if (field.keyTag < 0) return true;
   const std::vector<Field>& fields = field.type->fields;
   const auto key = std::ranges::find(fields, field.keyTag, &Field::tag);
-  field.key = key == fields.end() ? nullptr : &*key;
-  if (!IsKey(field.key)) return false;
+  if (key == fields.end() || key->kind == Kind::Record) return false;
+  field.key = &*key;
+  field.arrayKey = key->array;
   if (!field.map) return true;
   if (fields.size() != 2) return false;
   field.value = &fields[field.key == &fields[0] ? 1 : 0];
@@ -281,6 +280,12 @@ std::optional<Handle> Find(const void* address) {
   const auto found = registry.handles.find(address);
   if (found == registry.handles.end()) return std::nullopt;
   return found->second;
+}
+
+bool IsHandle(const void* address) {
+  Registry& registry = TheRegistry();
+  const std::shared_lock lock(registry.mutex);
+  return registry.handles.contains(address);
 }
 
 void Save(int slot, const void* address) { slots[slot].store(address); }

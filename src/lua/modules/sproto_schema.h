@@ -31,6 +31,8 @@ struct Field {
   const Field* value = nullptr;
   int keyTag = -1;
   bool map = false;
+  // Keyed by an array field. The schema language writes such maps, and the schema loads, but no message can hold one.
+  bool arrayKey = false;
 };
 
 struct Type {
@@ -72,6 +74,7 @@ const void* Register(std::unique_ptr<Schema> schema);
 // False for an address that is no live schema.
 bool Unregister(const void* address);
 std::optional<Handle> Find(const void* address);
+bool IsHandle(const void* address);
 
 // The process's slots of `saveproto`, shared by every VM.
 constexpr int kSlots = 16;

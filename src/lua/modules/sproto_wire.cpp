@@ -66,7 +66,8 @@ PackResult Pack(std::string_view bytes, std::string& packed) {
 }
 
 PackResult Unpack(std::string_view packed, std::string& bytes) {
-  // How long the bytes are, and whether the groups are whole, before any is written.
+  // How long the bytes are, and whether the groups are whole, before any is written. A stream cut short is that,
+  // however long it would be.
   size_t size = 0;
   for (size_t at = 0; at < packed.size();) {
     const auto tag = static_cast<unsigned char>(packed[at++]);
@@ -82,8 +83,8 @@ PackResult Unpack(std::string_view packed, std::string& bytes) {
       at += full;
       size += kGroup;
     }
-    if (size > kMaxSize) return PackResult::TooLarge;
   }
+  if (size > kMaxSize) return PackResult::TooLarge;
   bytes.resize(size);
   char* out = bytes.data();
   for (size_t at = 0; at < packed.size();) {

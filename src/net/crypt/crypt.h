@@ -40,6 +40,10 @@ class Crypt {
   // 5^x and x^y, modulo 2^64 - 59.
   static std::string DHExchange(std::string_view x);
   static std::string DHSecret(std::string_view x, std::string_view y);
+  // Raise what `HMAC64`, `HMAC64_MD5` and `DHSecret` raise of a first operand, and `HMAC_HASH` of its key, so that a
+  // caller that reads its arguments one at a time names a bad first one before it reads the second.
+  static void CheckX(std::string_view x);
+  static void CheckHashKey(std::string_view x);
 };
 
 }  // namespace quorlen

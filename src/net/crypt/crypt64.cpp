@@ -13,6 +13,8 @@ namespace {
 
 constexpr uint64_t P = UINT64_MAX - 58;
 constexpr uint64_t G = 5;
+constexpr const char* kBadX = "Invalid uint64 x";
+constexpr const char* kBadHashKey = "Invalid uint64 key";
 
 uint64_t Read(std::string_view bytes, const char* problem) {
   if (bytes.size() != sizeof(uint64_t)) throw ArgumentError(problem);
@@ -22,7 +24,7 @@ uint64_t Read(std::string_view bytes, const char* problem) {
 }
 
 std::array<uint64_t, 2> ReadOperands(std::string_view x, std::string_view y) {
-  return {Read(x, "Invalid uint64 x"), Read(y, "Invalid uint64 y")};
+  return {Read(x, kBadX), Read(y, "Invalid uint64 y")};
 }
 
 std::string Write(uint64_t value) {
@@ -95,9 +97,13 @@ std::string Crypt::HMAC64_MD5(std::string_view x, std::string_view y) {
 }
 
 std::string Crypt::HMAC_HASH(std::string_view x, std::string_view text) {
-  const uint64_t key = Read(x, "Invalid uint64 key");
+  const uint64_t key = Read(x, kBadHashKey);
   return Write(Mac(Hash(text), key));
 }
+
+void Crypt::CheckX(std::string_view x) { Read(x, kBadX); }
+
+void Crypt::CheckHashKey(std::string_view x) { Read(x, kBadHashKey); }
 
 std::string Crypt::DHExchange(std::string_view x) { return Write(Power(G, Read(x, "Invalid dh uint64 key"))); }
 

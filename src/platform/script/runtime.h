@@ -98,6 +98,8 @@ struct Box {
 };
 
 inline Box* BoxAt(lua_State* L, int index) { return UserdataAt<Box>(L, index); }
+// Whether the value is a view of a host container.
+bool IsView(lua_State* L, int index);
 std::string TextOf(const Instance& instance);
 // Drops `owner` on the main thread.
 void ReleaseOnMainThread(std::shared_ptr<void> owner);

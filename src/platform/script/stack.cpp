@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/base/text.h"
+#include "platform/script/byte_buffer.h"
 #include "platform/script/marshal.h"
 #include "platform/script/runtime.h"
 
@@ -68,18 +69,31 @@ std::string_view ReadString(lua_State* L, int index) {
   return {text, size};
 }
 
-BytesProblem ReadBytes(lua_State* L, int index, bool blocks, std::string_view& bytes) {
+BytesProblem ReadBytes(lua_State* L, int index, bool blocks, HandleTest isHandle, std::string_view& bytes) {
   const int kind = lua_type(L, index);
   if (kind == LUA_TSTRING) {
     bytes = ReadString(L, index);
     return BytesProblem::None;
   }
-  if (kind != LUA_TLIGHTUSERDATA && (kind != LUA_TUSERDATA || !blocks)) return BytesProblem::NotBytes;
-  const auto* data = static_cast<const char*>(lua_touserdata(L, index));
+  if (kind != LUA_TLIGHTUSERDATA && kind != LUA_TUSERDATA) return BytesProblem::NotBytes;
+  // The block of a host object or a view holds the binding's own addresses. Only a buffer's bytes are the script's.
+  Box* box = BoxAt(L, index);
+  auto* buffer = box && box->Address() ? static_cast<ByteBuffer*>(box->instance.As(classOf<ByteBuffer>)) : nullptr;
+  if (kind == LUA_TUSERDATA && !blocks && !buffer) return BytesProblem::NotBytes;
+  const char* data = static_cast<const char*>(lua_touserdata(L, index));
+  const bool holdsBytes = buffer || (data && !box && !IsView(L, index) && !(isHandle && isHandle(L, index)));
+  // Only the maker of a light userdata knows how far it reaches.
+  size_t room = SIZE_MAX;
+  if (buffer) {
+    data = buffer->Data();
+    room = buffer->ToString().size();
+  } else if (kind == LUA_TUSERDATA) {
+    room = lua_rawlen(L, index);
+  }
   const lua_Integer size = luaL_checkinteger(L, index + 1);
   if (size < 0) return BytesProblem::NegativeSize;
-  if (kind == LUA_TLIGHTUSERDATA && !data && size > 0) return BytesProblem::NullPointer;
-  if (kind == LUA_TUSERDATA && static_cast<size_t>(size) > lua_rawlen(L, index)) return BytesProblem::PastTheBlock;
+  if (!holdsBytes) return BytesProblem::NotData;
+  if (static_cast<uint64_t>(size) > room) return BytesProblem::PastTheEnd;
   bytes = {data, static_cast<size_t>(size)};
   return BytesProblem::None;
 }

@@ -55,12 +55,17 @@ double ReadNumber(lua_State* L, int index);
 // Valid while the value stays on the stack.
 std::string_view ReadString(lua_State* L, int index);
 
-// What is wrong with the bytes that a script passed, so that each module words its own error.
-enum class BytesProblem { None, NotBytes, NegativeSize, NullPointer, PastTheBlock };
-// The bytes at `index`: a string, or a pointer and their size at `index + 1`. The pointer is a light userdata, or a
-// full one (whose block the size stays within) when `blocks`. Raises only where the size is not an integer. Valid
-// while the value stays on the stack.
-BytesProblem ReadBytes(lua_State* L, int index, bool blocks, std::string_view& bytes);
+// What is wrong with the bytes that a script passed, so that each module words its own error. `NotBytes` is a value of
+// a kind that holds none; `NotData` one of the right kind that stands for something else.
+enum class BytesProblem { None, NotBytes, NotData, NegativeSize, PastTheEnd };
+// Whether the userdata at `index` is a handle that a module gave out, and so holds none of the script's bytes.
+using HandleTest = bool (*)(lua_State* L, int index);
+// The bytes at `index`: a string, or else with their size at `index + 1`, a `ByteBuffer`, a light userdata that points
+// at them, or when `blocks`, any other full userdata whose block holds them. The null pointer, other host objects and
+// what `isHandle` names are no data, and a full userdata other than a `ByteBuffer` is not bytes unless `blocks`. The
+// size stays within the buffer or the block. Raises only where the size is not an integer. Valid while the value stays
+// on the stack.
+BytesProblem ReadBytes(lua_State* L, int index, bool blocks, HandleTest isHandle, std::string_view& bytes);
 
 void PushNil(lua_State* L);
 void PushBool(lua_State* L, bool value);

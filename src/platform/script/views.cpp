@@ -163,6 +163,8 @@ void PushFieldView(lua_State* L, const ViewKind& kind, void* container, int owne
   lua_setiuservalue(L, -2, 1);
 }
 
+bool IsView(lua_State* L, int index) { return UserdataAt<View>(L, index) != nullptr; }
+
 void* ViewedContainer(lua_State* L, int index, const ViewKind& kind) {
   const View* view = UserdataAt<View>(L, index);
   return view && view->kind == &kind ? view->Container() : nullptr;

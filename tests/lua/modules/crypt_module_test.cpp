@@ -114,6 +114,11 @@ TEST_F(CryptModule, NamesWhatIsWrongWithItsArguments) {
       {"error: Can't be 0", "dhsecret", unhex("0700000000000000"), zero},
       {"error: Invalid uint64 x", "hmac64", "short", "sessKEY!"}, {"error: Invalid uint64 y", "hmac64_md5", key, "y"},
       {"error: Invalid uint64 y", "dhsecret", key, "y"}, {"error: Invalid uint64 key", "hmac_hash", "short", "x"},
+      -- A bad first operand is named before the second is read.
+      {"error: Invalid uint64 x", "hmac64", "short"}, {"error: Invalid uint64 x", "hmac64_md5", "short", {}},
+      {"error: Invalid uint64 x", "dhsecret", "", nil, n = 4}, {"error: Invalid uint64 key", "hmac_hash", "short"},
+      {"error: Invalid uint64 key", "hmac_hash", "", true}, {"error: (string expected, got no value)", "dhsecret", key},
+      {"error: (string expected, got table)", "hmac_hash", key, {}},
       {"error: Can't xor empty string", "xor_str", "abc", ""},
       {"error: (string expected, got no value)", "sha1"}, {"error: (string expected, got table)", "hexencode", {}},
       {"error: (string expected, got boolean)", "hmac_sha1", "k", true},

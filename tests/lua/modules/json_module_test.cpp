@@ -117,7 +117,7 @@ TEST_F(JsonModule, DecodesTheDocumentedValues) {
       {"error: (required string or lightuserdata (points to a memory of a string))", json.decode, 12},
       {"error: (required string or lightuserdata", json.decode, nil, n = 3},
       {"error: #2 to 'rapidjson.decode' (number expected, got no value)", json.decode, json.null},
-      {"error: (the pointer is null)", json.decode, json.null, 10}, {"error: (the length must not be negative)", json.decode, json.null, -1},
+      {"error: (the length must not be negative)", json.decode, json.null, -1},
     }
     -- The pointer form, and a deep value that stays within the limit.
     assert(json.decode(json.null, 0) == nil)

@@ -5,6 +5,8 @@
 
 #include "lua/host/lua_service.h"
 #include "lua/modules/lua_libs.h"
+#include "platform/script/byte_buffer.h"
+#include "platform/script/marshal.h"
 #include "support/game_test.h"
 #include "support/sproto_examples.h"
 
@@ -22,6 +24,12 @@ int PointerOf(lua_State* L) {
   return 2;
 }
 
+// Lengthens a `Client.ByteBuffer` by a thousand bytes, as the writers of records do, so that its bytes move.
+int Grow(lua_State* L) {
+  script::Marshal<ByteBuffer>::Read(L, 1).Append(std::string(1000, 'x'));
+  return 0;
+}
+
 class SprotoTest : public GameTest {
  protected:
   SprotoTest() {
@@ -29,6 +37,8 @@ class SprotoTest : public GameTest {
       lua_newtable(L);
       lua_pushcfunction(L, PointerOf);
       lua_setfield(L, -2, "of");
+      lua_pushcfunction(L, script::Guarded<Grow>);
+      lua_setfield(L, -2, "grow");
       return 1;
     });
     Lua(std::string(R"lua(
@@ -106,6 +116,8 @@ TEST_F(SprotoTest, PacksGroupsOfEightAsTheExamplesShow) {
       failsWith("Invalid unpack stream", core.unpack, cut)
     end
     failsWith("object is too large (>16777216)", core.unpack, ("\0"):rep(2 * 1024 * 1024 + 1))
+    -- A stream cut short says so, however long it would be.
+    failsWith("Invalid unpack stream", core.unpack, ("\0"):rep(2 * 1024 * 1024 + 1) .. "\1")
     failsWith("object is too large (>16777216)", core.pack, ("x"):rep(16760845))
     assert(#core.pack(("x"):rep(16760844)) > 0)
     assert(core.unpack(core.pack(pointer.of("\1\0\2"))) == core.unpack(core.pack("\1\0\2")))
@@ -178,6 +190,65 @@ TEST_F(SprotoTest, OffersTheFunctionsAndErrorsOfTheModule) {
     failsWith("nil sproto at index 3", core.loadproto, 3))lua");
 }
 
+// The two modules that take data read it alike: a string, or with a size, a pointer or a buffer's bytes; sproto also
+// reads the block of another library's userdata. Handles of the modules, null, and the binding's other objects are
+// no data.
+TEST_F(SprotoTest, ReadsDataAsRapidjsonDoes) {
+  Lua(R"lua(
+    local json, lpeg = require "rapidjson", require "lpeg"
+    local text = "[1]  "
+    local address, size = pointer.of(text)
+    local buffer, gone = Client.ByteBuffer(text), Client.SceneObject("gone")
+    gone:DestroyImmediate()
+    local function problem(got) return (tostring(got):gsub("^bad argument (#%d+) to '[^']*'", "bad argument %1 to 'F'")) end
+    -- What each read: sproto by what it packs, rapidjson by what it decodes.
+    local function sproto(...)
+      local ok, got = pcall(core.pack, ...)
+      return ok and hex(got) or problem(got)
+    end
+    local function rapidjson(...)
+      local ok, value, message = pcall(json.decode, ...)
+      if not ok then return problem(value) end
+      return value == nil and "nil, " .. message or json.encode(value)
+    end
+    local notData, noText = "bad argument #1 to 'F' (Need a string or userdata of bytes, not a handle)",
+                            "nil, The pointer points at no text."
+    local notBytes = "bad argument #1 to 'F' (required string or lightuserdata (points to a memory of a string))"
+    local noSize = "bad argument #2 to 'F' (number expected, got no value)"
+    -- Each case: the arguments, and the bytes that both read, or what each says.
+    for i, case in ipairs {
+        {{text}, text}, {{address, size}, text}, {{address, 2}, "[1"}, {{address, 0}, ""},
+        {{buffer, #buffer}, text}, {{buffer, 2}, "[1"}, {{buffer, 0}, ""},
+        {{buffer, #buffer + 1}, "bad argument #2 to 'F' (Need a size within the data)",
+         "bad argument #2 to 'F' (the length must be within the buffer)"},
+        {{buffer, -1}, "bad argument #2 to 'F' (Need a size within the data)",
+         "bad argument #2 to 'F' (the length must not be negative)"},
+        {{buffer}, noSize, noSize}, {{json.null}, noSize, noSize},
+        {{json.null, 5}, notData, noText}, {{json.null, 0}, notData, noText},
+        {{select(3, core.protocol(sp, "ping")), 8}, notData, noText},
+        {{sp, 64}, notData, noText}, {{core.querytype(sp, "Point"), 1 << 30}, notData, noText},
+        {{json.Document(), 16}, notData, notBytes}, {{lpeg.P(1), 16}, notData, notBytes},
+        {{Client.Vector3(1, 2, 3), 12}, notData, notBytes}, {{gone, 8}, notData, notBytes},
+        {{Client.LuaConst.LuaLoadPaths, 8}, notData, notBytes},
+        {{io.stdout, 0}, "", notBytes}, {{12}, "bad argument #1 to 'F' (Need a string or userdata)", notBytes},
+      } do
+      local read, said = case[2], case[3]
+      if not said then read, said = hex(core.pack(read)), rapidjson(read) end
+      local gotSproto, gotJson = sproto(table.unpack(case[1])), rapidjson(table.unpack(case[1]))
+      assert(gotSproto == read and gotJson == said, ("case %d: %s / %s"):format(i, gotSproto, gotJson))
+    end
+
+    -- A metamethod of the table decoded into may grow the buffer: the bytes being read do not move.
+    local point = core.querytype(sp, "Point")
+    local message = Client.ByteBuffer(core.encode(point, {px = 1, py = 70000}))
+    local into = setmetatable({}, {__newindex = function(t, key, value)
+      rawset(t, key, value)
+      pointer.grow(message)
+    end})
+    core.decode(point, message, 14, into)
+    assert(into.px == 1 and into.py == 70000 and #message > 1000))lua");
+}
+
 TEST_F(SprotoTest, DumpsTheSchema) {
   testing::internal::CaptureStdout();
   Lua("core.dumpproto(sp)");
@@ -245,13 +316,17 @@ TEST_F(SprotoTest, HostileBytesRaiseAndReadNothingBeyond) {
     -- .Node { next 0 : Node }: 64 levels are the most that may hold fields.
     local node = core.querytype(core.newproto(unhex("01000000" .. "2c000000" .. "28000000" .. "020000000000" ..
       "040000004e6f6465" .. "16000000" .. "12000000" .. "04000000010002000200" .. "040000006e657874")), "Node")
-    local function nest(levels)
-      local bytes = "\0\0"
+    local function nest(levels, inner)
+      local bytes = unhex(inner or "0000")
       for _ = 1, levels do bytes = string.pack("<I2I2s4", 1, 0, bytes) end
       return bytes
     end
     assert(select(2, core.decode(node, nest(64))) == 64 * 8 + 2)
-    failsWith("The table is too deep", core.decode, node, nest(65))
+    -- Bytes that are no record are that at any level, the 64th too: `next` given inline, or past the end.
+    for _, case in ipairs {{65, "0000", "The table is too deep"}, {64, "01000400", "decode error"},
+                           {63, "01000400", "decode error"}, {64, "010000000500000000", "decode error"}} do
+      failsWith(case[3], core.decode, node, nest(case[1], case[2]))
+    end
     failsWith("decode error", core.decode, node, nest(1000):sub(1, -2))
     local deep = {}
     for _ = 1, 63 do deep = {next = deep} end
@@ -286,6 +361,24 @@ TEST_F(SprotoTest, RefusesBinarySchemasThatAreNone) {
                                         "0400" .. "0300" .. "0400" .. "0100000070"))
     local name, request, response = core.protocol(confirm, 1)
     assert(name == "p" and request == nil and type(response) == "userdata")
+    -- .K { k 0 : *integer  v 1 : string }  .A { m 0 : *K(k)  x 1 : integer  n 2 : *K() }: maps keyed by an array.
+    -- The schema loads and its other fields work; only a message that holds such a map fails.
+    local keyed = core.newproto(unhex("0100" .. "0000" .. "91000000" ..
+      "52000000" .. "020000000000" .. "0100000041" .. "43000000" ..
+        "13000000" .. "0600" .. "000001000400020004000200" .. "010000006d" ..
+        "0f000000" .. "0400" .. "0000020001000400" .. "0100000078" ..
+        "15000000" .. "0700" .. "0000010004000600040002000400" .. "010000006e" ..
+      "37000000" .. "020000000000" .. "010000004b" .. "28000000" ..
+        "11000000" .. "0500" .. "00000200010002000400" .. "010000006b" ..
+        "0f000000" .. "0400" .. "0000060001000400" .. "0100000076"))
+    local a = core.querytype(keyed, "A")
+    assert(hex(core.encode(a, {x = 5})) == "020001000c00" and same(core.decode(a, unhex("020001000c00")), {x = 5}))
+    for _, case in ipairs {{"m", core.encode, a, {m = {}}}, {"n", core.encode, a, {x = 1, n = {[{1}] = "v"}}},
+                           {"m", core.decode, a, unhex("0100" .. "0000" .. "00000000")},
+                           {"n", core.decode, a, unhex("0200" .. "0300" .. "0000" .. "00000000")}} do
+      failsWith(("The map %s can't be used: its key K.k is an array"):format(case[1]), table.unpack(case, 2))
+    end
+    core.deleteproto(keyed)
     -- A field of the integer kind with 19 places would not fit its factor; a record field that names no type.
     local function field(slots) return unhex("0100000002000000000001000000" .. "54" ) end
     assert(not core.newproto(unhex("020000000000" .. "19000000" .. "15000000" .. "020000000000" .. "0100000054" ..
