@@ -39,6 +39,19 @@ TEST_F(Program, RunsTheStartScriptAndQuitsWithItsStatusWhateverIsHeld) {
   EXPECT_EQ(client.Errors(), "");
 }
 
+TEST_F(Program, AScriptThatRaisesEndsTheRunWithItsError) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"local function start() error('no start') end start()", "start.lua:1: no start\nstack traceback:"},
+      {"Client.Application.Quit() error('raised after quitting')", "raised after quitting"},
+      {"local = 1", "start.lua:1: <name> expected"}};
+  for (const auto& [script, text] : cases) {
+    SCOPED_TRACE(script);
+    Process client = Start(script);
+    EXPECT_EQ(client.Wait(60), 1);
+    EXPECT_THAT(client.Errors(), HasSubstr(text));
+  }
+}
+
 TEST_F(Program, SignalsShutItDownInOrder) {
   for (const int signal : {SIGINT, SIGTERM}) {
     Process client = Start("print('running') return function() print('goodbye') end", {});
