@@ -1,5 +1,7 @@
 #include "core/startup/app_startup.h"
 
+#include <cstdlib>
+
 #include "core/app/app_const.h"
 #include "core/app/global.h"
 #include "core/localization/localization_manager.h"
@@ -73,8 +75,13 @@ void AppStartup::InstallQuitGuard() const {
 }
 
 void AppStartup::RunScript() {
-  const LuaService::Results results =
-      scriptFile ? LuaService::DoString(ReadFile(*scriptFile), *scriptFile) : LuaService::DoFile(_startScriptName);
+  LuaService::Results results;
+  if (!scriptFile) {
+    results = LuaService::DoFile(_startScriptName);
+  } else if (!LogErrors([&] { results = LuaService::DoString(ReadFile(*scriptFile), *scriptFile); })) {
+    // Nothing else would end a run that was handed a script to run.
+    return Application::ForceQuit(EXIT_FAILURE);
+  }
   _onQuitGame = FunctionAt(results, 0);
   _onClickEsc = FunctionAt(results, 1);
 }

@@ -28,7 +28,7 @@ void LuaService::Init() {
   if (ending || Application::IsQuitting()) throw InvalidOperationError("a script VM cannot start now");
   static const Subscription closeAtShutdown = Engine::On(Phase::Shutdown).Subscribe(&CloseAtShutdown);
   _loaders = LuaLoaderChain(std::make_shared<LuaScriptLoader>());
-  _vm = std::make_unique<ScriptVm>();
+  _vm = std::make_unique<ScriptVm>(ScriptVm::Threading::MainOnly, "the main VM");
   _global = _vm->Globals();
   _vm->SetLoader([](const std::string& module) { return _loaders.Find(module); });
   LuaLibs::AddLibs(*_vm);

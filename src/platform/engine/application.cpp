@@ -13,7 +13,7 @@ void Application::Quit(int status) {
 }
 
 void Application::ForceQuit(int status) {
-  if (!std::exchange(_quitPending, true)) _status = status;
+  if (!std::exchange(_quitPending, true) || _status == 0) _status = status;
 }
 
 bool Application::IsQuitPending() { return _quitPending; }

@@ -23,7 +23,7 @@ class Application {
 
   // Asks to end after this frame. `wantsToQuit`, when set, may refuse.
   static void Quit(int status = 0);
-  // Ends after this frame without asking.
+  // Ends after this frame without asking. A failing status takes the place of a pending success.
   static void ForceQuit(int status);
   static inline Callback<bool()> wantsToQuit;
   static bool IsQuitPending();

@@ -1,10 +1,15 @@
 #include "platform/engine/engine.h"
 
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <ranges>
 #include <thread>
 
@@ -17,6 +22,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/preferences.h"
 #include "platform/reflect/type_info.h"
+#include "platform/script/script_vm.h"
 
 namespace quorlen {
 namespace {
@@ -25,6 +31,8 @@ using WallClock = std::chrono::steady_clock;
 
 // After a stall the game skips the rest rather than falling further behind.
 constexpr int kMaxFixedSteps = 25;
+// Shutting down waits no longer for what it must see end.
+constexpr std::chrono::seconds kShutdownLimit{5};
 
 bool focused = true;
 std::atomic<bool> signalled = false;
@@ -51,6 +59,39 @@ void DestroyAllObjects() {
     }
   }
 }
+
+// Ends the process when shutting down outlasts `kShutdownLimit`, as it would for ever while a script's finalizer or a
+// native call that a script made never returns. No thread can be made to leave either.
+class ShutdownDeadline {
+ public:
+  // `status` is the one to end with, unless it reports success.
+  explicit ShutdownDeadline(int status) : _watch([this, status] { Watch(status); }) {}
+  ShutdownDeadline(const ShutdownDeadline&) = delete;
+  ~ShutdownDeadline() {
+    {
+      const std::lock_guard lock(_lock);
+      _met = true;
+    }
+    _changed.notify_one();
+    _watch.join();
+  }
+
+ private:
+  void Watch(int status) {
+    std::unique_lock lock(_lock);
+    if (_changed.wait_for(lock, kShutdownLimit, [this] { return _met; })) return;
+    const std::vector<std::string> running = ScriptVm::Running();
+    const std::string holder =
+        running.empty() ? "work that has not returned" : fmt::to_string(fmt::join(running, " and "));
+    Log::Error("shutting down has waited {} s for {}; the process ends now", kShutdownLimit.count(), holder);
+    std::_Exit(status == 0 ? EXIT_FAILURE : status);
+  }
+
+  std::mutex _lock;
+  std::condition_variable _changed;
+  bool _met = false;
+  std::thread _watch;
+};
 
 }  // namespace
 
@@ -135,6 +176,7 @@ void Engine::Run(std::optional<double> step, std::optional<int64_t> frames) {
 bool Engine::IsInterrupted() { return signalled; }
 
 int Engine::Stop() {
+  const ShutdownDeadline deadline(Application::_status);
   Application::_quitPending = Application::_quitting = true;
   Application::OnQuitting().RaiseLogged();
   Raise(Phase::Stopping);

@@ -47,7 +47,8 @@ class Engine {
   static void Frame(double seconds);
   // Runs frames until a quit, SIGINT or SIGTERM, or for `frames`. With a `step`, each has that length and none sleeps.
   static void Run(std::optional<double> step, std::optional<int64_t> frames);
-  // Destroys everything, in order, and gives the exit status.
+  // Destroys everything, in order, and gives the exit status. When that takes longer than a few seconds, it logs which
+  // script VMs held it up and ends the process.
   static int Stop();
 
   // A handler's error is logged.

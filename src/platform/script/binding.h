@@ -65,12 +65,17 @@ struct Function<Bound, function, Shape<R, Self, A...>, std::index_sequence<I...>
   // `skip` slots lie unused before the last argument.
   template <int skip = 0>
   static R Invoke([[maybe_unused]] lua_State* L) {
-    if constexpr (kIsMember) {
-      Bound& self = ReadSelf<Bound>(L);
-      return (self.*function)(MarshalOf<A>::Read(L, I + 2 + (I + 1 == sizeof...(A) ? skip : 0))...);
-    } else {
-      return function(MarshalOf<A>::Read(L, I + 1 + (I + 1 == sizeof...(A) ? skip : 0))...);
-    }
+    constexpr int kFirst = kIsMember ? 2 : 1;
+    Bound* self = nullptr;
+    if constexpr (kIsMember) self = &ReadSelf<Bound>(L);
+    const auto call = [self](ReadAs<A>&&... arguments) -> R {
+      if constexpr (kIsMember) {
+        return (self->*function)(std::forward<decltype(arguments)>(arguments)...);
+      } else {
+        return function(std::forward<decltype(arguments)>(arguments)...);
+      }
+    };
+    return CallWithArguments<A...>(L, call, static_cast<int>(I + kFirst + (I + 1 == sizeof...(A) ? skip : 0))...);
   }
 
   static int Call(lua_State* L) {

@@ -225,6 +225,17 @@ int PushResults(lua_State* L, T&& result) {
   }
 }
 
+// What a parameter of type `A` is read as.
+template <class A>
+using ReadAs = decltype(MarshalOf<A>::Read(nullptr, 0));
+
+// Reads the arguments `A` at `indices` before the call, one after another, so that an error names the first wrong one.
+template <class... A, class Call>
+decltype(auto) CallWithArguments([[maybe_unused]] lua_State* L, Call&& call, std::same_as<int> auto... indices) {
+  std::tuple<ReadAs<A>...> arguments{MarshalOf<A>::Read(L, indices)...};
+  return std::apply(std::forward<Call>(call), std::move(arguments));
+}
+
 // An argument that is still good when its call has been put off.
 template <class T>
 concept Keepable = std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, Value>;
@@ -272,11 +283,14 @@ struct Marshal<Callback<Result(Args...)>> {
 
   template <size_t... I>
   static int CallHost([[maybe_unused]] lua_State* L, typename Typed::Target& target, std::index_sequence<I...>) {
+    const auto invoke = [&target](ReadAs<Args>&&... arguments) -> Result {
+      return target.Invoke(std::forward<decltype(arguments)>(arguments)...);
+    };
     if constexpr (std::is_void_v<Result>) {
-      target.Invoke(MarshalOf<Args>::Read(L, I + 1)...);
+      CallWithArguments<Args...>(L, invoke, static_cast<int>(I + 1)...);
       return 0;
     } else {
-      return PushResults(L, target.Invoke(MarshalOf<Args>::Read(L, I + 1)...));
+      return PushResults(L, CallWithArguments<Args...>(L, invoke, static_cast<int>(I + 1)...));
     }
   }
 };

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/base/threads.h"
@@ -19,6 +20,10 @@ namespace quorlen::script {
 
 // One VM. It outlives the Lua state for as long as handles refer to it.
 struct VmState : std::enable_shared_from_this<VmState> {
+  explicit VmState(std::string name);
+  VmState(const VmState&) = delete;
+  ~VmState();
+
   static VmState& Of(lua_State* L) { return **static_cast<VmState**>(lua_getextraspace(L)); }
 
   // Bracket every use of the state by the host. `Leave` may destroy this object.
@@ -47,12 +52,13 @@ struct VmState : std::enable_shared_from_this<VmState> {
   [[noreturn]] void ThrowClosed();
   void CloseState();
 
+  const std::string name;
   lua_State* L = nullptr;
   ScriptVm::Threading threading;
   ScriptVm::Loader loader;
   VmLock lock;
   std::atomic<bool> interrupted = false;
-  int depth = 0;
+  std::atomic<int> depth = 0;  // other threads read it to tell whether a call is running here
   std::atomic<bool> closed = false;
   std::shared_ptr<VmState> closing;  // itself, from `closed` until its running calls have returned
   std::atomic<int> typedCallbacks = 0;

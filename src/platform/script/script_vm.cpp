@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 
 #include <exception>
+#include <mutex>
+#include <ranges>
 
 #include "platform/base/log.h"
 #include "platform/script/runtime.h"
@@ -22,6 +24,14 @@ struct ProtectedWork {
 // Handed over here and not on the stack, so that a script that finds `RunWork` on its call stack can do nothing with
 // it.
 thread_local ProtectedWork* nextWork = nullptr;
+
+// Every VM state that exists.
+struct LiveStates {
+  std::mutex lock;
+  std::vector<const VmState*> states;
+};
+// Never destroyed: a state may outlive the statics.
+LiveStates& live = *new LiveStates;
 
 int RunWork(lua_State* L) {
   ProtectedWork* job = std::exchange(nextWork, nullptr);
@@ -90,6 +100,16 @@ void ThrowErrorOnTop(lua_State* L) {
   throw ScriptError(text.substr(0, trace), trace == text.npos ? "" : text.substr(trace + 1));
 }
 
+VmState::VmState(std::string name) : name(std::move(name)) {
+  const std::lock_guard guard(live.lock);
+  live.states.push_back(this);
+}
+
+VmState::~VmState() {
+  const std::lock_guard guard(live.lock);
+  std::erase(live.states, this);
+}
+
 void VmState::Protect(StackWork work) {
   RequireStackRoom();
   Enter();
@@ -141,7 +161,7 @@ void VmState::CloseState() {
 
 }  // namespace script
 
-ScriptVm::ScriptVm(Threading threading) : _state(std::make_shared<script::VmState>()) {
+ScriptVm::ScriptVm(Threading threading, std::string name) : _state(std::make_shared<script::VmState>(std::move(name))) {
   lua_State* L = luaL_newstate();
   if (!L) throw Error("cannot create a script VM");
   _state->L = L;
@@ -259,5 +279,14 @@ void ScriptVm::CollectGarbage() {
 }
 
 int ScriptVm::HandleCount() const { return _state->anchors; }
+
+std::vector<std::string> ScriptVm::Running() {
+  std::vector<std::string> names;
+  const std::lock_guard guard(script::live.lock);
+  for (const script::VmState* state : std::views::reverse(script::live.states)) {
+    if (state->depth > 0) names.push_back(state->name);
+  }
+  return names;
+}
 
 }  // namespace quorlen

@@ -23,7 +23,8 @@ class ScriptVm {
   // Gives null for a module that it does not have.
   using Loader = Callback<ScriptBytes(const std::string& module)>;
 
-  explicit ScriptVm(Threading threading = Threading::MainOnly);
+  // `name` says which VM this is when it holds something up.
+  explicit ScriptVm(Threading threading = Threading::MainOnly, std::string name = "a script VM");
   ScriptVm(const ScriptVm&) = delete;
   // Ends the VM whatever is held. Handles throw from here on; calls that are running finish before the state closes.
   ~ScriptVm();
@@ -55,6 +56,9 @@ class ScriptVm {
   void CollectGarbage();
   // How many script values the host holds, or has dropped since the last tick.
   int HandleCount() const;
+
+  // Any thread. The names of the VMs in which a call is running, or whose state is closing, newest VM first.
+  static std::vector<std::string> Running();
 
  private:
   std::shared_ptr<script::VmState> _state;

@@ -65,7 +65,7 @@ class FightWorker {
     _threadList.Vm().Interrupt();
   }
 
-  ThreadList _threadList{ScriptVm::Threading::Any};
+  ThreadList _threadList{ScriptVm::Threading::Any, "the battle worker's VM"};
   std::mutex _lock;
   std::deque<FightRequest> _waiting;
   bool _serving = false;

@@ -6,9 +6,9 @@
 
 namespace quorlen {
 
-ThreadList::ThreadList(ScriptVm::Threading threading)
+ThreadList::ThreadList(ScriptVm::Threading threading, std::string name)
     : _loaders(std::make_shared<LuaScriptLoader>(ThreadForFight::LuaPath)) {
-  if (!LogErrors([&] { _vm = std::make_unique<ScriptVm>(threading); })) return;
+  if (!LogErrors([&] { _vm = std::make_unique<ScriptVm>(threading, std::move(name)); })) return;
   _vm->SetLoader([loaders = _loaders](const std::string& module) { return loaders.Find(module); });
   LuaLibs::AddLibs(*_vm);
   DoFile(ThreadForFight::LuaStartName);

@@ -14,8 +14,9 @@ namespace quorlen {
 // A table of another VM enters it as a copy, also as an `env`.
 class ThreadList {
  public:
-  // Runs the start module, and raises its error.
-  explicit ThreadList(ScriptVm::Threading threading = ScriptVm::Threading::MainOnly);
+  // Runs the start module, and raises its error. `name` is the VM's.
+  explicit ThreadList(ScriptVm::Threading threading = ScriptVm::Threading::MainOnly,
+                      std::string name = "a script's ThreadList VM");
 
   // One run of the global function "ThreadForFight", on the calling thread. Does nothing after `OnDispose`.
   void GoLua(const std::optional<std::string>& svrData, const PlainData& parma) const;

@@ -106,7 +106,7 @@ TEST_F(ErrorReport, ABatchWaitsForTheLastAndAFailedOneIsLostQuietly) {
   EXPECT_TRUE(RunUntil([&] { return Check(1), arrived.load(); }));
 }
 
-TEST_F(ErrorReport, AnAddresssPasswordIsMaskedOnEveryPath) {
+TEST_F(ErrorReport, APasswordInAnAddressIsMaskedOnEveryPath) {
   Logger::LogError("fetch {0} failed", {"http://ann:pw1@host/a"});
   Logger::LogStackTrace("at ftp://bob:pw2@host");
   Lua("Client.Logger.AddError('tcp://cy:pw3@host:1')");

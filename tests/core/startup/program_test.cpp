@@ -39,6 +39,41 @@ TEST_F(Program, RunsTheStartScriptAndQuitsWithItsStatusWhateverIsHeld) {
   EXPECT_EQ(client.Errors(), "");
 }
 
+TEST_F(Program, AScriptThatRaisesEndsTheRunWithItsError) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"local function start() error('no start') end start()", "start.lua:1: no start\nstack traceback:"},
+      {"Client.Application.Quit() error('raised after quitting')", "raised after quitting"},
+      {"local = 1", "start.lua:1: <name> expected"}};
+  for (const auto& [script, text] : cases) {
+    SCOPED_TRACE(script);
+    Process client = Start(script);
+    EXPECT_EQ(client.Wait(60), 1);
+    EXPECT_THAT(client.Errors(), HasSubstr(text));
+  }
+}
+
+TEST_F(Program, AScriptThatHoldsUpTheEndEndsWithinSeconds) {
+  const struct {
+    const char* script;
+    int status;
+    const char* holder;
+  } cases[] = {{R"lua(Client.ThreadList():DoString("kept = setmetatable({}, {__gc = function() while true do end end})")
+                     Client.Application.Quit())lua",
+                1, "a script's ThreadList VM and the main VM"},
+               {"Client.Application.Quit(3) return function() while true do end end", 3, "the main VM"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Process client = Start(fmt::format("print('quitting') {}", c.script));
+    ASSERT_TRUE(client.WaitForText("quitting"));
+    const auto quitting = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.Wait(30), c.status);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - quitting).count();
+    EXPECT_THAT(seconds, testing::AllOf(testing::Ge(4.5), testing::Lt(8)));
+    EXPECT_THAT(client.Errors(),
+                HasSubstr(fmt::format("shutting down has waited 5 s for {}; the process ends now", c.holder)));
+  }
+}
+
 TEST_F(Program, SignalsShutItDownInOrder) {
   for (const int signal : {SIGINT, SIGTERM}) {
     Process client = Start("print('running') return function() print('goodbye') end", {});

@@ -50,7 +50,7 @@ TEST(Text, ParsesIntegersStrictly) {
   EXPECT_THROW(ParseInt("2147483648"), OverflowError);
 }
 
-TEST(Text, TellsAnAddresssScheme) {
+TEST(Text, TellsTheSchemeOfAnAddress) {
   using namespace std::string_literals;
   const std::tuple<std::string, bool, bool> cases[] = {
       // text, has the scheme "https", is a web address

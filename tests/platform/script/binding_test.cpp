@@ -72,6 +72,7 @@ const TypeModule kTypes([](Types& types) {
       .Method<[](Vector2) { return "2D"; }>("Kind")
       .Method<[](Vector3) { return "3D"; }>("Kind")
       .Method<[](int a, int b) { return std::pair(a / b, a % b); }>("Divide")
+      .Method<[] { return Callback<int(int, int)>([](int a, int b) { return a - b; }); }>("Subtraction")
       .Method<[](std::array<int, 2> pair) { return pair[0] + pair[1]; }>("Sum")
       .Method<[](IGreeter& greeter) { return greeter.Greet("you"); }>("Ask")
       .Method<[](const Action& action) { action(); }>("Call")
@@ -162,6 +163,11 @@ TEST_F(Binding, MisuseIsAnErrorThatNamesTheMember) {
       {"Probe.Self(Client.Vector2())", "Probe.Self: bad argument #1: expected Probe, got Vector2"},
       {"Probe.Self(io.stdout)", "expected Probe, got userdata"},
       {"probe:Change(1.5)", "bad argument #2: expected an integer"},
+      {"probe.Change()", "Probe.Change: bad argument #1: expected Probe, got no value"},
+      {"Probe.Divide()", "Probe.Divide: bad argument #1: expected an integer, got no value"},
+      {"Probe.Divide(1)", "Probe.Divide: bad argument #2: expected an integer, got no value"},
+      {"Probe.Divide('a', 'b')", "Probe.Divide: bad argument #1: expected an integer, got string"},
+      {"Probe.Subtraction()()", "bad argument #1: expected an integer, got no value"},
       {"probe.small = 200", "Probe.small: 200 is not between -128 and 127"},
       {"probe.mood = 1", "1 is not a value of Mood"},
       {"probe.numbers = {1, 'a'}", "Probe.numbers: an element: expected an integer"},

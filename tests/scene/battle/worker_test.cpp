@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <atomic>
 
 #include "assets/service/asset_package_manager.h"
@@ -147,6 +149,36 @@ TEST_F(WorkerTest, QuittingEndsABattleWhoseErrorHandlerNeverEnds) {
   AwaitLine("fighting");
   Frames(2);
   Stop();
+}
+
+// No thread can be made to leave a finalizer or a native call, so the process ends without them.
+TEST_F(WorkerTest, QuittingEndsTheProcessWhenTheBattleVmNeverReturns) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Where the scratch folders that the children leave behind are removed with this one.
+  setenv("TMPDIR", scratch.Path().c_str(), 1);
+  const std::string fifo = scratch.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<const char*, std::string> cases[] = {
+      {"a finalizer in a battle", R"(
+         function ThreadForFight()
+           setmetatable({}, {__gc = function() print("fighting") while true do end end})
+           collectgarbage()
+         end)"},
+      {"a finalizer at the end", R"(
+         kept = setmetatable({}, {__gc = function() while true do end end})
+         function ThreadForFight() print("fighting") end)"},
+      {"a native call", fmt::format(R"(function ThreadForFight() print("fighting") io.open("{}") end)", fifo)}};
+  for (const auto& [name, worker] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EXIT(
+        {
+          WriteWorker(worker);
+          Lua("request()");
+          AwaitLine("fighting");
+          Stop();
+        },
+        testing::ExitedWithCode(1), "shutting down has waited 5 s for the battle worker's VM; the process ends now");
+  }
 }
 
 TEST_F(WorkerTest, AScriptMayDriveAVmOfItsOwn) {
