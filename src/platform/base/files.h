@@ -1,12 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace quorlen {
 
-// Raises an I/O error that names the file and the cause.
+// Opens `path` with `flags`, and with O_CLOEXEC, only where it is a regular file. Nothing waits: a pipe, a device, a
+// socket or a folder of that name raises an I/O error that says so, as other failures do. The caller closes the
+// descriptor.
+// `verb` says what failed: "cannot {verb} {path}: …".
+int OpenRegularFile(const std::string& path, int flags, std::string_view verb);
+
+// A regular file's bytes. Raises an I/O error that names the file and the cause.
 std::string ReadFile(const std::string& path);
+// The same, but none where there is no file.
+std::optional<std::string> ReadFileIfAny(const std::string& path);
 
 // Makes the missing folders, then replaces the file in one step: after a failure or a kill it holds all of the old
 // bytes or all of the new. What a killed writer left beside it goes at the next write.

@@ -2,8 +2,13 @@
 
 #include <fmt/core.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+
+#include "platform/base/files.h"
 
 #include "support/process.h"
 #include "support/web_host.h"
@@ -59,6 +64,22 @@ TEST_F(Program, ASignalEndsARequestThatHoldsTheFrame) {
   client.Signal(SIGTERM);
   EXPECT_EQ(client.Wait(), 0);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 3);
+}
+
+TEST_F(Program, APipeForPreferencesIsSetAsideAndTheGameGoesOn) {
+  const std::string path = _folder.Path("data/preferences.json");
+  std::filesystem::create_directories(_folder.Path("data"));
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  Process client = Start(R"(
+    print("level " .. Client.Preferences.GetInt("level", -1))
+    Client.Preferences.SetInt("level", 2)
+    Client.ThreadUtilitys.ToMainThread(function() Client.Application.Quit(0) end)
+  )");
+  EXPECT_EQ(client.Wait(20), 0);
+  EXPECT_THAT(client.Output(), HasSubstr("level -1\n"));
+  EXPECT_THAT(client.Errors(), HasSubstr("preferences.json: it is not a regular file"));
+  EXPECT_THAT(ReadFile(path), HasSubstr("\"level\": 2"));
+  EXPECT_TRUE(std::filesystem::is_fifo(path + ".damaged"));
 }
 
 TEST_F(Program, ABadOptionSaysWhatWasWrong) {
