@@ -78,7 +78,7 @@ std::string ReadFile(const std::string& path) {
 
 std::optional<std::string> ReadFileIfAny(const std::string& path) {
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0 && errno == ENOENT) return std::nullopt;
+  if (stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   return ReadFile(path);
 }
 

@@ -14,7 +14,7 @@ int OpenRegularFile(const std::string& path, int flags, std::string_view verb);
 
 // A regular file's bytes. Raises an I/O error that names the file and the cause.
 std::string ReadFile(const std::string& path);
-// The same, but none where there is no file.
+// The same, but none where there is no file, nor a folder for it.
 std::optional<std::string> ReadFileIfAny(const std::string& path);
 
 // Makes the missing folders, then replaces the file in one step: after a failure or a kill it holds all of the old
