@@ -73,8 +73,8 @@ void AppStartup::InstallQuitGuard() const {
 }
 
 void AppStartup::RunScript() {
-  const LuaService::Results results =
-      scriptFile ? LuaService::DoString(ReadFile(*scriptFile), *scriptFile) : LuaService::DoFile(_startScriptName);
+  const LuaService::Results results = scriptFile ? LuaService::DoString(ReadFile(*scriptFile, Pipes::Read), *scriptFile)
+                                                 : LuaService::DoFile(_startScriptName);
   _onQuitGame = FunctionAt(results, 0);
   _onClickEsc = FunctionAt(results, 1);
 }

@@ -65,8 +65,11 @@ int OpenRegularFile(const std::string& path, int flags, std::string_view verb) {
   return number;
 }
 
-std::string ReadFile(const std::string& path) {
-  const Descriptor file{OpenRegularFile(path, O_RDONLY, "read")};
+std::string ReadFile(const std::string& path, Pipes pipes) {
+  struct stat status {};
+  const bool isPipe = pipes == Pipes::Read && stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+  const Descriptor file{isPipe ? open(path.c_str(), O_RDONLY | O_CLOEXEC) : OpenRegularFile(path, O_RDONLY, "read")};
+  if (file.number < 0) Fail("read", path);
   std::string bytes;
   char block[1 << 16];
   while (const ssize_t count = read(file.number, block, sizeof block)) {

@@ -12,8 +12,12 @@ namespace quorlen {
 // `verb` says what failed: "cannot {verb} {path}: …".
 int OpenRegularFile(const std::string& path, int flags, std::string_view verb);
 
+// Whether a read takes a named pipe, and waits for its writer: only where the user named the file on purpose, such as
+// a script given on the command line.
+enum class Pipes { Refused, Read };
+
 // A regular file's bytes. Raises an I/O error that names the file and the cause.
-std::string ReadFile(const std::string& path);
+std::string ReadFile(const std::string& path, Pipes pipes = Pipes::Refused);
 // The same, but none where there is no file, nor a folder for it.
 std::optional<std::string> ReadFileIfAny(const std::string& path);
 

@@ -1,6 +1,5 @@
 #include "platform/base/log.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/base/encoding.h"

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/base/files.h"
 
@@ -80,6 +81,17 @@ TEST_F(Program, APipeForPreferencesIsSetAsideAndTheGameGoesOn) {
   EXPECT_THAT(client.Errors(), HasSubstr("preferences.json: it is not a regular file"));
   EXPECT_THAT(ReadFile(path), HasSubstr("\"level\": 2"));
   EXPECT_TRUE(std::filesystem::is_fifo(path + ".damaged"));
+}
+
+TEST_F(Program, AStartScriptMayComeThroughAPipe) {
+  const std::string pipe = _folder.Path("script");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  Process client({BuildPath("quorlen"), "--headless", "--mode", "simulate", "--project", SourcePath("sample"), "--data",
+                  _folder.Path("data"), "--step", "0.1", "--script", pipe});
+  // Opening waits for the client to open its end.
+  std::ofstream(pipe) << "print('piped') Client.Application.Quit(3)";
+  EXPECT_EQ(client.Wait(), 3);
+  EXPECT_THAT(client.Output(), HasSubstr("piped"));
 }
 
 TEST_F(Program, ABadOptionSaysWhatWasWrong) {
