@@ -45,7 +45,8 @@ class Later {
 
 Body BodyOf(const HttpCall& call, std::string_view logLead, const std::string& url) {
   if (call.Succeeded()) return call.Response().body;
-  Log::Info("{}错误--->  {}   path---->  {}", logLead, call.ErrorText(), url);
+  // The address may be a host's, from the server file.
+  Log::Info("{}错误--->  {}   path---->  {}", logLead, Log::Excerpt(call.ErrorText()), Log::Excerpt(url));
   return std::nullopt;
 }
 
@@ -67,7 +68,7 @@ std::string Post(std::string_view logLead, const std::string& url, std::string b
   try {
     const HttpRequest request{.url = url, .body = std::move(body), .contentType = "application/x-www-form-urlencoded"};
     std::string reply = TextOf(Http::Perform(request).body);
-    Log::Info("{}  http 回复  {}", logLead, reply);
+    Log::Info("{}  http 回复  {}", logLead, Log::Excerpt(reply));
     return reply;
   } catch (const IoError& error) {
     return error.what();
@@ -86,7 +87,7 @@ void HttpHelper::DownloadAssetBundle(const std::string& url, Callback<void(std::
     try {
       if (body) bundle = std::make_shared<AssetBundle>(std::move(*body));
     } catch (const FormatError& error) {
-      Log::Info("ReadUrlEngine 错误--->  {}   path---->  {}", error.what(), url);
+      Log::Info("ReadUrlEngine 错误--->  {}   path---->  {}", error.what(), Log::Excerpt(url));
     }
     answer(bundle);
   });

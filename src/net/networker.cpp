@@ -57,7 +57,7 @@ class Networker::Attempt final : public TcpListener {
     _owner->_client = nullptr;
     _onError.Reset();
     if (!_onClose) return;
-    Log::Error("主动断开了----------------------{}_{}", _owner->Host, _owner->Port);
+    Log::Error("主动断开了----------------------{}_{}", Log::Excerpt(_owner->Host), _owner->Port);
     LogErrors(_onClose);
   }
 

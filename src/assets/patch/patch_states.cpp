@@ -32,7 +32,7 @@ void Announce(const char* tips) { Events::PatchStatesChange::SendEventMessage(ti
 
 template <class Failure>
 void Report(const std::string& error) {
-  Log::Warning("{}", error);
+  Log::Warning("{}", Log::Excerpt(error));
   Failure::SendEventMessage();
 }
 
@@ -185,7 +185,7 @@ Routine FsmDownloadFiles::Run() {
   if (!downloader) co_return Machine().Change<FsmCreateDownloader>();
   downloader->onFileError = [](const std::string& file, const std::string& error) {
     // The window does not show the cause.
-    Log::Warning("{}: {}", file, error);
+    Log::Warning("{}: {}", file, Log::Excerpt(error));
     Events::WebFileDownloadFailed::SendEventMessage(file, error);
   };
   downloader->onProgress = &Events::DownloadProgressUpdate::SendEventMessage;

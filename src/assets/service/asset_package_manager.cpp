@@ -86,7 +86,7 @@ Routine AssetPackageManager::LoadObjectAsync(std::string location, Callback<void
   if (!AssetsPackage().Contains(location)) co_return callback(nullptr);
   const std::shared_ptr<AssetLoad> load = package->LoadAsync(location);
   co_await load;
-  if (!load->Succeeded()) Log::Write(LogType::Error, load->ErrorText());
+  if (!load->Succeeded()) Log::Write(LogType::Error, Log::Excerpt(load->ErrorText()));
   callback(Keep(load->asset));
 }
 

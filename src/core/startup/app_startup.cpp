@@ -78,7 +78,7 @@ void AppStartup::RunScript() {
   LuaService::Results results;
   if (!scriptFile) {
     results = LuaService::DoFile(_startScriptName);
-  } else if (!LogErrors([&] { results = LuaService::DoString(ReadFile(*scriptFile), *scriptFile); })) {
+  } else if (!LogErrors([&] { results = LuaService::DoString(ReadFile(*scriptFile, Pipes::Read), *scriptFile); })) {
     // Nothing else would end a run that was handed a script to run.
     return Application::ForceQuit(EXIT_FAILURE);
   }

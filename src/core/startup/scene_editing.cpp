@@ -27,7 +27,7 @@ void EditScene(const Options& options) {
   EditingView::Open(isFile ? fs::relative(scene, options.project).string() : package.LocationNamed(scene, ".scene"));
   if (!options.script) return;
   LuaService::Startup();
-  LuaService::DoString(ReadFile(*options.script), *options.script);
+  LuaService::DoString(ReadFile(*options.script, Pipes::Read), *options.script);
 }
 
 }  // namespace quorlen

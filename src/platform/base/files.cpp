@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,8 +51,24 @@ void RemoveLeftTemporaries(const std::string& path) {
 
 }  // namespace
 
-std::string ReadFile(const std::string& path) {
-  const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+int OpenRegularFile(const std::string& path, int flags, std::string_view verb) {
+  if (path.find('\0') != path.npos) throw ArgumentError("a path cannot hold a zero byte");
+  // Without O_NONBLOCK, opening a pipe would wait for its other end.
+  const int number = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (number < 0) Fail(verb, path);
+  struct stat status {};
+  if (fstat(number, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(number);
+    throw IoError(fmt::format("cannot {} {}: it is not a regular file", verb, path));
+  }
+  fcntl(number, F_SETFL, fcntl(number, F_GETFL) & ~O_NONBLOCK);
+  return number;
+}
+
+std::string ReadFile(const std::string& path, Pipes pipes) {
+  struct stat status {};
+  const bool isPipe = pipes == Pipes::Read && stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+  const Descriptor file{isPipe ? open(path.c_str(), O_RDONLY | O_CLOEXEC) : OpenRegularFile(path, O_RDONLY, "read")};
   if (file.number < 0) Fail("read", path);
   std::string bytes;
   char block[1 << 16];
@@ -62,14 +79,19 @@ std::string ReadFile(const std::string& path) {
   return bytes;
 }
 
+std::optional<std::string> ReadFileIfAny(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  return ReadFile(path);
+}
+
 void WriteFileSafely(const std::string& path, std::string_view bytes) {
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   RemoveLeftTemporaries(path);
   const std::string temporary = Temporary(path, gettid());
   try {
-    const Descriptor file{open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-    if (file.number < 0) Fail("write", path);
+    const Descriptor file{OpenRegularFile(temporary, O_WRONLY | O_CREAT | O_TRUNC, "write")};
     while (!bytes.empty()) {
       const ssize_t count = write(file.number, bytes.data(), bytes.size());
       if (count < 0 && errno != EINTR) Fail("write", path);

@@ -1,12 +1,25 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace quorlen {
 
-// Raises an I/O error that names the file and the cause.
-std::string ReadFile(const std::string& path);
+// Opens `path` with `flags`, and with O_CLOEXEC, only where it is a regular file. Nothing waits: a pipe, a device, a
+// socket or a folder of that name raises an I/O error that says so, as other failures do. The caller closes the
+// descriptor.
+// `verb` says what failed: "cannot {verb} {path}: …".
+int OpenRegularFile(const std::string& path, int flags, std::string_view verb);
+
+// Whether a read takes a named pipe, and waits for its writer: only where the user named the file on purpose, such as
+// a script given on the command line.
+enum class Pipes { Refused, Read };
+
+// A regular file's bytes. Raises an I/O error that names the file and the cause.
+std::string ReadFile(const std::string& path, Pipes pipes = Pipes::Refused);
+// The same, but none where there is no file, nor a folder for it.
+std::optional<std::string> ReadFileIfAny(const std::string& path);
 
 // Makes the missing folders, then replaces the file in one step: after a failure or a kill it holds all of the old
 // bytes or all of the new. What a killed writer left beside it goes at the next write.

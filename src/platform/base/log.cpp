@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/encoding.h"
 #include "platform/base/errors.h"
 #include "platform/base/event.h"
 #include "platform/base/text.h"
@@ -10,9 +11,51 @@
 namespace quorlen {
 namespace {
 
+// A long text keeps its start and its end, where an error's cause is.
+constexpr size_t kExcerptSize = 2 << 10, kExcerptEnd = 512;
+
+// Moves `at` back to the start of a UTF-8 sequence.
+size_t CharacterStart(std::string_view text, size_t at) {
+  for (int back = 0; back < 3 && at > 0 && at < text.size() && (text[at] & 0xC0) == 0x80; ++back) --at;
+  return at;
+}
+
+// Line breaks stay, and every line after the first starts with a tab, so that a line at the margin always starts a
+// message. Other control characters, and bytes that are not UTF-8, become escapes, so that no text can end a line,
+// start a forged one or drive a terminal. A tab stays.
+std::string Escaped(std::string_view text) {
+  // What a malformed sequence gives, and that character itself.
+  constexpr char32_t kReplacement = 0xFFFD;
+  constexpr std::string_view kReplacementBytes = "\uFFFD";
+  std::string escaped;
+  escaped.reserve(text.size());
+  while (!text.empty()) {
+    const std::string_view rest = text;
+    const char32_t code = TakeCharacter(text);
+    const std::string_view sequence = rest.substr(0, rest.size() - text.size());
+    if (code == '\n') {
+      escaped += text.starts_with('\t') ? "\n" : "\n\t";
+    } else if (code == '\r') {
+      escaped += "\\r";
+    } else if ((code < ' ' && code != '\t') || code == 0x7F ||
+               (code == kReplacement && sequence != kReplacementBytes)) {
+      for (const char byte : sequence) escaped += fmt::format("\\x{:02x}", static_cast<unsigned char>(byte));
+    } else if ((code >= 0x80 && code < 0xA0) || code == 0x2028 || code == 0x2029) {
+      // Unicode's own controls and line breaks.
+      escaped += fmt::format("\\u{:04x}", static_cast<uint32_t>(code));
+    } else {
+      escaped += sequence;
+    }
+  }
+  return escaped;
+}
+
+// The text, then the stack trace, indented.
 void Print(const LogMessage& message) {
   std::string line = message.text + '\n';
-  if (!message.stackTrace.empty()) line += message.stackTrace + '\n';
+  if (!message.stackTrace.empty()) {
+    line.append(message.stackTrace.starts_with('\t') ? "" : "\t").append(message.stackTrace) += '\n';
+  }
   std::FILE* stream = message.type == LogType::Log ? stdout : stderr;
   std::fwrite(line.data(), 1, line.size(), stream);
   std::fflush(stream);
@@ -35,17 +78,27 @@ void Log::Exception(const std::exception& error, std::string_view subject) {
 }
 
 void Log::Write(LogType type, std::string text, std::string stackTrace) {
-  // A host's address may carry a password.
-  for (std::string* part : {&text, &stackTrace}) {
-    if (part->find("://") != part->npos) *part = MaskUserInfo(*part);
-  }
-  LogMessage message{type, std::move(text), std::move(stackTrace)};
+  // Texts come from hosts too: an address may carry a password, and a text may hold anything.
+  LogMessage message{type, Escaped(MaskUserInfo(text)), Escaped(MaskUserInfo(stackTrace))};
   Print(message);
   if (MainThread::IsCurrent()) {
     Announce(message);
   } else if (!OnMessage().IsEmpty()) {
     MainThread::Post([message = std::move(message)] { Announce(message); });
   }
+}
+
+std::string Log::Excerpt(std::string_view text) {
+  // The password is masked before the cut, which could part it from its address.
+  std::string masked = MaskUserInfo(text);
+  if (masked.size() <= kExcerptSize) return masked;
+  const size_t tail = CharacterStart(masked, masked.size() - kExcerptEnd);
+  const auto cut = [&](size_t head) {
+    return fmt::format("{} …[{} of {} bytes cut]… {}", std::string_view(masked).substr(0, head), tail - head,
+                       masked.size(), std::string_view(masked).substr(tail));
+  };
+  // The mark's count only shrinks as the start grows into the room left.
+  return cut(CharacterStart(masked, kExcerptSize - cut(0).size()));
 }
 
 Event<const LogMessage&>& Log::OnMessage() {

@@ -20,7 +20,9 @@ struct LogMessage {
 };
 
 // The engine log: plain lines go to standard output, all others to standard error. Any thread may write. The user
-// information of an address in a line is masked.
+// information of an address in a line is masked. Each line of a message after its first, its stack trace's included,
+// starts with a tab, and other control characters are written as escapes ("\r", "\x00"), so that a message cannot
+// end early or pass for another.
 class Log {
  public:
   template <class... Args>
@@ -38,6 +40,8 @@ class Log {
   // `subject`, when given, goes in front of the error's text.
   static void Exception(const std::exception& error, std::string_view subject = {});
   static void Write(LogType type, std::string text, std::string stackTrace = {});
+  // A text from a host or a peer as a line should carry it: masked, and when long, cut to its start and end, saying so.
+  static std::string Excerpt(std::string_view text);
 
   // Raised on the main thread for every line, except those that its own handlers write.
   static Event<const LogMessage&>& OnMessage();

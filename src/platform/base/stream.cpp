@@ -10,24 +10,18 @@
 #include <utility>
 
 #include "platform/base/errors.h"
+#include "platform/base/files.h"
 
 namespace quorlen {
 
 FileStream::FileStream(std::string path, FileMode mode, FileAccess access) : _path(std::move(path)) {
   constexpr int kModes[] = {O_CREAT | O_EXCL, O_CREAT | O_TRUNC, 0, O_CREAT, O_TRUNC, O_CREAT | O_APPEND};
   constexpr int kAccesses[] = {O_RDONLY, O_WRONLY, O_RDWR};
-  if (_path.find('\0') != _path.npos) throw ArgumentError("a path cannot hold a zero byte");
   if (access == FileAccess::Read && mode != FileMode::Open && mode != FileMode::OpenOrCreate) {
     throw ArgumentError("that mode needs write access");
   }
-  // Without O_NONBLOCK, opening a pipe would wait for its other end.
-  const int flags = kModes[static_cast<int>(mode) - 1] | kAccesses[static_cast<int>(access) - 1] | O_NONBLOCK;
-  _descriptor = open(_path.c_str(), flags | O_CLOEXEC, 0666);
-  if (_descriptor < 0) Fail("open");
-  if (struct stat status{}; fstat(_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    FileStream::Close();
-    throw IoError(fmt::format("cannot open {}: it is not a regular file", _path));
-  }
+  _descriptor =
+      OpenRegularFile(_path, kModes[static_cast<int>(mode) - 1] | kAccesses[static_cast<int>(access) - 1], "open");
   if (mode == FileMode::Append) lseek(_descriptor, 0, SEEK_END);
 }
 

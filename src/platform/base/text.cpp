@@ -38,7 +38,11 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 bool HasScheme(std::string_view url, std::string_view scheme) {
   return url.size() > scheme.size() && url[scheme.size()] == ':' &&
-         ToLower(url.substr(0, scheme.size())) == ToLower(scheme) && url.find('\0') == url.npos;
+         ToLower(url.substr(0, scheme.size())) == ToLower(scheme) && !HasControlCharacter(url);
+}
+
+bool HasControlCharacter(std::string_view text) {
+  return std::ranges::any_of(text, [](char c) { return (c >= 0 && c < ' ') || c == 0x7F; });
 }
 
 bool IsWebAddress(std::string_view url) {
@@ -47,23 +51,126 @@ bool IsWebAddress(std::string_view url) {
   });
 }
 
-std::string MaskUserInfo(std::string_view text) {
-  constexpr std::string_view kMark = "://";
-  std::string masked;
-  for (size_t mark; (mark = text.find(kMark)) != text.npos;) {
-    const size_t start = mark + kMark.size();
-    // Where the host ends, or, in a text that is not an address, the word.
-    const size_t end = std::min(text.find_first_of("/?#\\ \t\r\n\"'<>", start), text.size());
-    const size_t at = text.substr(start, end - start).rfind('@');
-    if (at == text.npos || at == 0) {
-      masked.append(text.substr(0, end));
-    } else {
-      masked.append(text.substr(0, start)).append("***");
-      masked.append(text.substr(start + at, end - start - at));
-    }
-    text.remove_prefix(end);
+namespace {
+
+// One character of an address as it may be written in a log line: plainly, percent-encoded, or as a JSON escape.
+struct Token {
+  char value;   // as decoded
+  size_t size;  // in the text
+};
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The character at `at`; a zero byte of size 0 at the end.
+Token TokenAt(std::string_view text, size_t at) {
+  if (at >= text.size()) return {'\0', 0};
+  const std::string_view rest = text.substr(at);
+  const auto hexAt = [&](size_t from) {
+    return HexValue(rest[from]) >= 0 && HexValue(rest[from + 1]) >= 0
+               ? HexValue(rest[from]) * 16 + HexValue(rest[from + 1])
+               : -1;
+  };
+  if (rest.size() >= 3 && rest[0] == '%' && hexAt(1) >= 0) return {static_cast<char>(hexAt(1)), 3};
+  if (rest.starts_with("\\/")) return {'/', 2};
+  if (rest.size() >= 6 && (rest.starts_with("\\u00") || rest.starts_with("\\U00")) && hexAt(4) >= 0 &&
+      hexAt(4) < 0x80) {
+    return {static_cast<char>(hexAt(4)), 6};
   }
-  return masked.append(text);
+  return {rest[0], 1};
+}
+
+bool IsIn(char c, std::string_view set) { return c != '\0' && set.find(c) != set.npos; }
+bool IsAlphaNumeric(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+// What a user name may hold, beyond ASCII too.
+bool IsUserCharacter(char c) { return IsAlphaNumeric(c) || IsIn(c, "-._~!$&'()*+,;=") || (c & 0x80); }
+bool IsHostCharacter(char c) { return IsAlphaNumeric(c) || IsIn(c, "-._~[]") || (c & 0x80); }
+bool IsControl(char c) { return HasControlCharacter({&c, 1}); }
+// What may follow a host in an address: a port, a path, a query or a fragment, or the end of the address.
+constexpr std::string_view kAddressParts = ":/?#", kAddressEnds = " \\\"'<>()[],;|";
+
+// A password is rarely longer; the bound keeps a long text's masking linear.
+constexpr size_t kMaxUserInfo = 256;
+
+// The position of the "@" that ends the user information starting at `start`, if there is one. `withScheme`: it
+// follows a scheme's "//", and so may hold a password with raw blanks, "/", "?" and "#", as users write them.
+std::optional<size_t> UserInfoEnd(std::string_view text, size_t start, bool withScheme) {
+  size_t at = start, count = 0;
+  Token token = TokenAt(text, at);
+  for (; IsUserCharacter(token.value) && count < kMaxUserInfo; token = TokenAt(text, at += token.size)) ++count;
+  if (token.value == '@' && withScheme && count > 0) return at;
+  if (token.value != ':' || (!withScheme && count == 0)) return std::nullopt;
+
+  // A host's port, not a password: only digits up to a path, a query or the host's end.
+  size_t port = at + token.size;
+  Token digit = TokenAt(text, port);
+  while (digit.value >= '0' && digit.value <= '9') digit = TokenAt(text, port += digit.size);
+  if (withScheme && port > at + token.size && (digit.size == 0 || IsIn(digit.value, "/?# "))) return std::nullopt;
+
+  // The password ends at the first "@" that is followed by a host and the host's end.
+  at += token.size;
+  if (!withScheme && TokenAt(text, at).value == '/') return std::nullopt;
+  for (count = 0; count < kMaxUserInfo; ++count, at += token.size) {
+    token = TokenAt(text, at);
+    if (token.size == 0 || IsControl(token.value) || IsIn(token.value, "\"<>") || (!withScheme && token.value == ' ')) {
+      return std::nullopt;
+    }
+    if (token.value != '@' || (count == 0 && !withScheme)) continue;
+    size_t end = at + token.size, hostSize = 0;
+    Token next = TokenAt(text, end);
+    for (; IsHostCharacter(next.value); next = TokenAt(text, end += next.size)) ++hostSize;
+    const bool endsAddress =
+        IsIn(next.value, kAddressParts) ||
+        (withScheme && (next.size == 0 || IsControl(next.value) || IsIn(next.value, kAddressEnds)));
+    if (hostSize > 0 && endsAddress) return at;
+  }
+  return std::nullopt;
+}
+
+// A scheme written before a mailbox, whose "name:box@host" holds no password.
+bool IsMailboxScheme(std::string_view word) {
+  return std::ranges::any_of(std::initializer_list<std::string_view>{"mailto", "sip", "sips", "xmpp", "im"},
+                             [&](std::string_view scheme) { return ToLower(word) == scheme; });
+}
+
+}  // namespace
+
+std::string MaskUserInfo(std::string_view text) {
+  const bool mayHaveAt = std::ranges::any_of(std::initializer_list<std::string_view>{"@", "%40", "\\u0040", "\\U0040"},
+                                             [&](std::string_view at) { return text.find(at) != text.npos; });
+  if (!mayHaveAt) return std::string(text);
+  std::string masked;
+  size_t copied = 0;
+  char previous = '\0';
+  for (size_t at = 0; at < text.size();) {
+    const Token token = TokenAt(text, at);
+    std::optional<size_t> end;
+    size_t start = at;
+    if (token.value == ':') {
+      const Token first = TokenAt(text, at + token.size);
+      const Token second = TokenAt(text, at + token.size + first.size);
+      if (first.value == '/' && second.value == '/') {
+        start = at + token.size + first.size + second.size;
+        end = UserInfoEnd(text, start, true);
+      }
+    } else if (IsUserCharacter(token.value) && !IsUserCharacter(previous) && !IsIn(previous, "@:/%")) {
+      end = UserInfoEnd(text, start, false);
+      if (end && IsMailboxScheme(text.substr(start, text.find(':', start) - start))) end.reset();
+    }
+    if (end) {
+      masked.append(text.substr(copied, start - copied)).append("***");
+      copied = at = *end;
+      previous = '*';
+      continue;
+    }
+    previous = token.value;
+    at += token.size;
+  }
+  return masked.append(text.substr(copied));
 }
 
 std::string_view Trim(std::string_view text) {

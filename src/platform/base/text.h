@@ -23,11 +23,20 @@ std::string_view BoolText(bool value);
 std::optional<int> TryParseInt(std::string_view text);
 int ParseInt(std::string_view text);
 
-// An address that starts with `scheme` and a colon, the scheme in any case, without a zero byte.
+// An ASCII control character: below the blank, or DEL.
+bool HasControlCharacter(std::string_view text);
+// An address that starts with `scheme` and a colon, the scheme in any case, without a control character such as a
+// line break or a zero byte.
 bool HasScheme(std::string_view url, std::string_view scheme);
-// An "http://" or "https://" address, in any case, without a zero byte.
+// An "http://" or "https://" address, in any case, without a control character.
 bool IsWebAddress(std::string_view url);
-// `text` with the user information of every address in it ("user:password@") masked.
+// `text` with the user information of every address in it masked as "***", in these forms:
+// - after a scheme's "//": "user@" and "user:password@", the password holding anything but a line break, a quote or
+//   an angle bracket, raw blanks, "/", "?", "#" and "@" included, up to the first "@" that a host name and the host's
+//   end follow; "host:8080/" is a host and its port;
+// - without a scheme: a word "user:password@host" that goes on as an address, with a port, path, query or fragment
+//   ("u:pw@h/path"); so a mailbox such as "me@host" or "name:me@host" in prose stays;
+// and in each, characters written percent-encoded or as JSON escapes ("http:\/\/", "%3A%2F%2F", "\u0040").
 std::string MaskUserInfo(std::string_view text);
 
 // Joins with one "/" unless `first` ends in a separator. A rooted `second` is returned alone.

@@ -19,7 +19,11 @@ std::vector<pid_t> children;
 
 void Open(const std::string& url, bool accepted, std::string_view kind) {
   if (url.empty()) return;
-  if (!accepted) return Log::Error("cannot open \"{}\": only {} addresses are opened", url, kind);
+  // A line break or a zero byte would make it another address, or another argument.
+  if (HasControlCharacter(url)) {
+    return Log::Error("cannot open \"{}\": it holds a control character", Log::Excerpt(url));
+  }
+  if (!accepted) return Log::Error("cannot open \"{}\": only {} addresses are opened", Log::Excerpt(url), kind);
   LogErrors([&] { StartProgram("xdg-open", {url}); });
 }
 

@@ -11,7 +11,8 @@ namespace quorlen {
 void StartProgram(const std::string& path, const std::vector<std::string>& arguments);
 
 // Hands an http or https address to the desktop's browser. Any other text, which the opener could take for a file, a
-// program or an option, is logged and opens nothing. The empty text opens nothing. Failures are logged.
+// program or an option, and an address with a control character, are logged and open nothing. The empty text opens
+// nothing. Failures are logged.
 void OpenUrl(const std::string& url);
 // The same for an address of one other scheme, such as "qqgameprotocol", handed to the desktop's handler of it.
 void OpenUrlOfScheme(const std::string& url, std::string_view scheme);

@@ -76,13 +76,15 @@ void Preferences::SaveChanges(bool atTheEnd) {
 
 void Preferences::Open(std::string path) {
   filePath = std::move(path);
-  std::error_code ignored;
-  if (!std::filesystem::exists(filePath, ignored)) return;
   try {
-    const Json json = Json::Parse(ReadFile(filePath));
+    const std::optional<std::string> text = ReadFileIfAny(filePath);
+    if (!text) return;
+    const Json json = Json::Parse(*text);
     values.insert(json.AsMembers().begin(), json.AsMembers().end());
   } catch (const Error& error) {
+    // Such as a pipe, which no one may ever write to: it is set aside like a damaged file.
     Log::Warning("{} cannot be used, and is kept as {}.damaged: {}", filePath, filePath, error.what());
+    std::error_code ignored;
     std::filesystem::rename(filePath, filePath + ".damaged", ignored);
   }
 }

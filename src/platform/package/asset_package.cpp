@@ -69,10 +69,13 @@ struct AssetPackage::Host {
     return manifest;
   }
 
+  // None where there is none, or where it cannot be read, such as where it is not a regular file; then it is replaced
+  // at the next update.
   std::optional<std::string> KeptManifest() const {
     try {
-      return ReadFile(manifestPath);
-    } catch (const IoError&) {
+      return ReadFileIfAny(manifestPath);
+    } catch (const IoError& error) {
+      Log::Warning("The cached manifest is not used: {}", error.what());
       return std::nullopt;
     }
   }

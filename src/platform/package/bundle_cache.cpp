@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/engine/engine.h"
 #include "platform/package/integrity.h"
@@ -52,6 +53,7 @@ int64_t SizeOf(const std::string& path) {
 class File {
  public:
   File(const std::string& path, int flags) : _number(open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+  explicit File(int number) : _number(number) {}
   File(const File&) = delete;
   ~File() {
     if (_number >= 0) close(_number);
@@ -101,8 +103,8 @@ class Attempt {
   bool Claim(double timeout, const Deadline& deadline, const std::stop_token& stop) {
     auto lastGrowth = WallClock::now();
     for (int64_t seen = -1; !IsThere(); std::this_thread::sleep_for(5ms)) {
-      const int part = _part.emplace(_partPath, O_RDWR | O_CREAT | O_APPEND).Number();
-      Check(part >= 0);
+      // A pipe of that name would take the bytes, and hold the download once it is full.
+      const int part = _part.emplace(OpenRegularFile(_partPath, O_RDWR | O_CREAT | O_APPEND, "write")).Number();
       const bool locked = flock(part, LOCK_EX | LOCK_NB) == 0;
       struct stat opened {
       }, named{};

@@ -214,6 +214,18 @@ TEST_F(StartFlow, APasswordInTheHostsAddressStaysOutOfTheLog) {
                            Contains(HasSubstr("http://***@127.0.0.1:")), testing::Each(Not(HasSubstr("PASSWORD")))));
 }
 
+TEST_F(StartFlow, AHostsLongAddressIsCutInTheLog) {
+  WriteFileSafely(publisher.WebRoot("svr.txt"), "http://" + std::string(8 << 20, 'a') + "|");
+  Scenes::Load("Launcher");
+  AwaitBoxes();
+  std::vector<std::string> lines = TakeLines();
+  std::ranges::move(TakeErrors(), std::back_inserter(lines));
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size();
+  EXPECT_THAT(lines, Contains(HasSubstr("bytes cut]")));
+  EXPECT_LT(size, 64u << 10);
+}
+
 TEST_F(StartFlow, ARetryDuringADownloadTakesItsPlace) {
   host.Misbehave(".bundle", "stall");
   Scenes::Load("Launcher");
@@ -242,10 +254,19 @@ TEST_F(StartFlow, AForcedUpdateStopsItAndOffersTheStore) {
 
   // The address is not signed: only a web address is opened.
   fs::remove(opened);
-  for (const char* other : {"file:///tmp/payload.desktop", "--help", "/usr/bin/id", "x-scheme-handler:y"}) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> refused[] = {
+      {"file:///tmp/payload.desktop", "only http and https addresses are opened"},
+      {"--help", "only http and https addresses are opened"},
+      {"/usr/bin/id", "only http and https addresses are opened"},
+      {"x-scheme-handler:y", "only http and https addresses are opened"},
+      {"https://store.example.invalid/a\n[00:00.000]-[ERROR] forged", "a\n\t[00:00.000]-[ERROR] forged\": it holds a"},
+      {"https://store.example.invalid/\0--help"s, R"("https://store.example.invalid/\x00--help": it holds a)"},
+  };
+  for (const auto& [other, error] : refused) {
     PatchEventDefine::FouceUpdate::SendEventMessage(other);
     Press();
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("only http and https addresses are opened"))) << other;
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(error))) << other;
   }
 
   PatchEventDefine::InitializeFailed::SendEventMessage();

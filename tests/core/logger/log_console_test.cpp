@@ -47,7 +47,7 @@ TEST_F(LogWindow, FiltersShowsDetailsClearsAndHides) {
   Click("Window/Toolbar/error");
   Click(kList + "/Viewport/Content/Row");
   EXPECT_THAT(Get<Text>(kDetail + "/Viewport/Content").GetText(),
-              EndsWith("ERROR</color>] - broken\nbadly\nthe trace"));
+              EndsWith("ERROR</color>] - broken\n\tbadly\nthe trace"));
   EXPECT_TRUE(Get<ScrollRect>(kDetail).IsActiveAndEnabled());
   Click("Window/Toolbar/关闭详细");
   EXPECT_FALSE(Get<ScrollRect>(kDetail).IsActiveAndEnabled());

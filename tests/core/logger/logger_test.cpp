@@ -4,6 +4,7 @@
 
 #include "core/app/app_const.h"
 #include "core/logger/logger_helper.h"
+#include "platform/base/text.h"
 #include "support/game_test.h"
 #include "support/tcp_peer.h"
 
@@ -107,14 +108,23 @@ TEST_F(ErrorReport, ABatchWaitsForTheLastAndAFailedOneIsLostQuietly) {
 }
 
 TEST_F(ErrorReport, APasswordInAnAddressIsMaskedOnEveryPath) {
-  Logger::LogError("fetch {0} failed", {"http://ann:pw1@host/a"});
-  Logger::LogStackTrace("at ftp://bob:pw2@host");
-  Lua("Client.Logger.AddError('tcp://cy:pw3@host:1')");
+  Logger::LogError("fetch {0} failed", {"http://ann:p#w1@host/a"});
+  Logger::LogStackTrace(R"(at "ftp:\/\/bob:pw2@host")");
+  Lua("Client.Logger.AddError('tcp://cy:pw3@host:1 and cy:pw4@host/b')");
   Check(5);
   const std::string body = Receive();
   EXPECT_THAT(body, testing::AllOf(testing::HasSubstr("fetch http://***@host/a failed"),
-                                   testing::HasSubstr("at ftp://***@host"), testing::HasSubstr("tcp://***@host:1 | ")));
-  EXPECT_THAT(body, testing::Not(testing::ContainsRegex("pw[123]")));
+                                   testing::HasSubstr(R"(at "ftp:\/\/***@host")"),
+                                   testing::HasSubstr("tcp://***@host:1 and ***@host/b | ")));
+  EXPECT_THAT(body, testing::Not(testing::ContainsRegex("w[1234]")));
+}
+
+TEST_F(ErrorReport, ALoggedTextCannotForgeAnEntry) {
+  Lua("Client.LoggerHelper.Instance:Startup()");
+  Log::Error("cannot open \"x\n | \nclientversion:forged\"");
+  TakeErrors();
+  Advance(5);
+  EXPECT_THAT(Split(Receive(), '\n'), testing::Each(testing::Not(testing::StartsWith("clientversion:forged"))));
 }
 
 TEST_F(ErrorReport, ASecondHelperTakesOverWhenTheFirstGoes) {

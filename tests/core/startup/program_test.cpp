@@ -2,8 +2,14 @@
 
 #include <fmt/core.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/files.h"
 
 #include "support/process.h"
 #include "support/web_host.h"
@@ -94,6 +100,33 @@ TEST_F(Program, ASignalEndsARequestThatHoldsTheFrame) {
   client.Signal(SIGTERM);
   EXPECT_EQ(client.Wait(), 0);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 3);
+}
+
+TEST_F(Program, APipeForPreferencesIsSetAsideAndTheGameGoesOn) {
+  const std::string path = _folder.Path("data/preferences.json");
+  std::filesystem::create_directories(_folder.Path("data"));
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  Process client = Start(R"(
+    print("level " .. Client.Preferences.GetInt("level", -1))
+    Client.Preferences.SetInt("level", 2)
+    Client.ThreadUtilitys.ToMainThread(function() Client.Application.Quit(0) end)
+  )");
+  EXPECT_EQ(client.Wait(20), 0);
+  EXPECT_THAT(client.Output(), HasSubstr("level -1\n"));
+  EXPECT_THAT(client.Errors(), HasSubstr("preferences.json: it is not a regular file"));
+  EXPECT_THAT(ReadFile(path), HasSubstr("\"level\": 2"));
+  EXPECT_TRUE(std::filesystem::is_fifo(path + ".damaged"));
+}
+
+TEST_F(Program, AStartScriptMayComeThroughAPipe) {
+  const std::string pipe = _folder.Path("script");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  Process client({BuildPath("quorlen"), "--headless", "--mode", "simulate", "--project", SourcePath("sample"), "--data",
+                  _folder.Path("data"), "--step", "0.1", "--script", pipe});
+  // Opening waits for the client to open its end.
+  std::ofstream(pipe) << "print('piped') Client.Application.Quit(3)";
+  EXPECT_EQ(client.Wait(), 3);
+  EXPECT_THAT(client.Output(), HasSubstr("piped"));
 }
 
 TEST_F(Program, ABadOptionSaysWhatWasWrong) {

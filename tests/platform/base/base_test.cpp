@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "platform/base/files.h"
 #include "platform/base/json.h"
 #include "platform/base/maths.h"
+#include "platform/base/stream.h"
 #include "platform/base/text.h"
 #include "support/game_test.h"
 
@@ -54,9 +56,9 @@ TEST(Text, TellsTheSchemeOfAnAddress) {
   using namespace std::string_literals;
   const std::tuple<std::string, bool, bool> cases[] = {
       // text, has the scheme "https", is a web address
-      {"HTTPS://h", true, true},    {"https:h", true, false},    {"http://h", false, true},
-      {"https", false, false},      {"httpx://h", false, false}, {"https://h\0"s, false, false},
-      {"xhttps://h", false, false},
+      {"HTTPS://h", true, true},    {"https:h", true, false},         {"http://h", false, true},
+      {"https", false, false},      {"httpx://h", false, false},      {"https://h\0"s, false, false},
+      {"xhttps://h", false, false}, {"https://h/a\nb", false, false}, {"https://h/\x7f", false, false},
   };
   for (const auto& [text, has, isWeb] : cases) {
     EXPECT_EQ(HasScheme(text, "https"), has) << text;
@@ -66,12 +68,42 @@ TEST(Text, TellsTheSchemeOfAnAddress) {
 
 TEST(Text, MasksTheUserInformationOfAddresses) {
   const std::pair<const char*, const char*> cases[] = {
+      // Written plainly.
       {"at http://user:pw@host:8/a@b?c@d", "at http://***@host:8/a@b?c@d"},
       {"1 ws://u@h 2 https://a:b@c@h#x", "1 ws://***@h 2 https://***@h#x"},
       {"HTTP://:p@h\n://@h", "HTTP://***@h\n://@h"},
+      {"(http://u:@h)", "(http://***@h)"},
+      // A password as users write it, with raw characters that an address reserves.
+      {"http://u:p#w@h/", "http://***@h/"},
+      {"http://u:p w@h", "http://***@h"},
+      {"http://u:p/w?x@h:1/a", "http://***@h:1/a"},
+      {"http://u:1234@h", "http://***@h"},
+      {"http://u:p%40w@h/", "http://***@h/"},
+      // Escaped.
+      {R"("http:\/\/u:pw@h\/a")", R"("http:\/\/***@h\/a")"},
+      {"http%3A%2F%2Fu%3Apw%40h%2Fa", "http%3A%2F%2F***%40h%2Fa"},
+      {"http%3a%2f%2fu%3apw%40h", "http%3a%2f%2f***%40h"},
+      {R"(http:\/\/u:pw\u0040h)", R"(http:\/\/***\u0040h)"},
+      // Without a scheme, as an address goes on.
+      {"u:pw@h/path", "***@h/path"},
+      {"host \"u:pw@h:81\"", "host \"***@h:81\""},
+      {"u%3Apw%40h%2Fa", "***%40h%2Fa"},
+      // Ordinary text: no password, or no address.
       {"mail me@host, see http://host/u:p@x or ://x", "mail me@host, see http://host/u:p@x or ://x"},
+      {"Re: me@host.com, name:me@host.com.", "Re: me@host.com, name:me@host.com."},
+      {"mailto:me@host.com/ sip:me@host:5060", "mailto:me@host.com/ sip:me@host:5060"},
+      {"http://h:8080/a@b.c http://h/?to=a@b.c/", "http://h:8080/a@b.c http://h/?to=a@b.c/"},
+      {"see http://h:80 and me@x.org/", "see http://h:80 and me@x.org/"},
+      {"a@b %40 \\u0040 @@ :@/ x:@", "a@b %40 \\u0040 @@ :@/ x:@"},
   };
   for (const auto& [text, masked] : cases) EXPECT_EQ(MaskUserInfo(text), masked) << text;
+
+  // A long text is masked in one pass.
+  const std::string many =
+      fmt::format("{:->{}}", "", 1 << 20) + ReplaceAll(fmt::format("{:a>{}}", "", 1 << 16), "a", "a:x");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(MaskUserInfo(many + "http://u:pw@h"), many + "http://***@h");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(Rotations, EulerAnglesApplyZThenXThenY) {
@@ -111,6 +143,25 @@ TEST(SafeWrites, AKillLeavesTheOldBytesOrTheNew) {
   EXPECT_THAT(left, ElementsAre("file", fmt::format("file.{}.new", getppid()), "file.x.new"));
 }
 
+TEST(Files, OnlyRegularFilesAreOpenedAndNothingWaits) {
+  const ScratchFolder folder;
+  ASSERT_EQ(mkfifo(folder.Path("pipe").c_str(), 0600), 0);
+  folder.Write("folder/file", "");
+  const std::pair<std::string, const char*> cases[] = {{folder.Path("pipe"), "it is not a regular file"},
+                                                       {folder.Path("folder"), "it is not a regular file"},
+                                                       {"/dev/zero", "it is not a regular file"},
+                                                       {folder.Path("missing"), "No such file"}};
+  for (const auto& [path, error] : cases) {
+    EXPECT_THAT(ErrorOf([&] { ReadFile(path); }), HasSubstr(error)) << path;
+    EXPECT_THAT(ErrorOf([&] { FileStream(path, FileMode::Open, FileAccess::Read); }), HasSubstr(error)) << path;
+  }
+  EXPECT_EQ(ReadFileIfAny(folder.Path("missing")), std::nullopt);
+  EXPECT_EQ(ReadFileIfAny(folder.Write("file", "bytes")), "bytes");
+  // What stands in a file's place is replaced by a safe write.
+  WriteFileSafely(folder.Path("pipe"), "bytes");
+  EXPECT_EQ(ReadFile(folder.Path("pipe")), "bytes");
+}
+
 using Logging = GameTest;
 
 TEST_F(Logging, LinesOfOtherThreadsAreAnnouncedOnTheMainOne) {
@@ -118,6 +169,35 @@ TEST_F(Logging, LinesOfOtherThreadsAreAnnouncedOnTheMainOne) {
   EXPECT_THAT(TakeLines(), IsEmpty());
   Frames();
   EXPECT_THAT(TakeLines(), ElementsAre("from afar http://***@h/"));
+}
+
+TEST_F(Logging, OnlyAMessagesFirstLineStartsAtTheMargin) {
+  using namespace std::string_literals;
+  const std::pair<std::string, const char*> cases[] = {
+      {"a\nb\r\nc", "a\n\tb\\r\n\tc"},
+      {"kept\n\tas it is", "kept\n\tas it is"},
+      {"nul\0 esc\x1b[2J del\x7f"s, R"(nul\x00 esc\x1b[2J del\x7f)"},
+      {"tab\té 中 \uFFFD", "tab\té 中 \uFFFD"},
+      {"bad \xff\xc3 end", R"(bad \xff\xc3 end)"},
+      {"sep\u2028\u0085", R"(sep\u2028\u0085)"},
+      {"forged\n | \nclientversion:0 uid: x", "forged\n\t | \n\tclientversion:0 uid: x"},
+  };
+  for (const auto& [text, logged] : cases) {
+    testing::internal::CaptureStderr();
+    Log::Write(LogType::Error, text, "stack traceback:\n\t[C]: in ?\r\nx");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              fmt::format("{}\n\tstack traceback:\n\t[C]: in ?\\r\n\tx\n", logged));
+    EXPECT_THAT(TakeErrors(), ElementsAre(logged));
+  }
+}
+
+TEST_F(Logging, AnExcerptKeepsItsEndsAndSaysItWasCut) {
+  using testing::EndsWith, testing::StartsWith;
+  const std::string excerpt = Log::Excerpt("http://u:SECRET@h/" + std::string(8 << 20, 'a') + "/中/svr.txt: timed out");
+  EXPECT_THAT(excerpt, AllOf(StartsWith("http://***@h/aaa"), HasSubstr("aaa …[8386"), HasSubstr(" bytes cut]… aaa"),
+                             EndsWith("aaa/中/svr.txt: timed out")));
+  EXPECT_LE(excerpt.size(), 2u << 10);
+  EXPECT_EQ(Log::Excerpt("http://u:p@h/中"), "http://***@h/中");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -18,6 +19,7 @@ namespace quorlen {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Contains;
 using Tags = std::vector<std::string>;
 
 // Version 1.1.0 changes the folders one/ and two/, and adds three/, which one/ refers to.
@@ -229,6 +231,25 @@ TEST_F(PackageTest, ADamagedOrOutlivedCachedManifestGivesWayToTheBuiltInOne) {
   publisher.PackApp(scratch.Path("app"), "2.0.0");
   Restart();
   EXPECT_EQ(package.Version(), "2.0.0");
+}
+
+TEST_F(PackageTest, APipeInTheCacheIsReportedAndReplacedNotWaitedOn) {
+  ASSERT_EQ(Update(), "");
+  const std::string kept = Cached(".manifest").at(0);
+  fs::remove(kept);
+  ASSERT_EQ(mkfifo(kept.c_str(), 0600), 0);
+  Restart();
+  EXPECT_EQ(package.Version(), "1.0.0");
+  EXPECT_THAT(TakeErrors(), Contains(HasSubstr(".manifest: it is not a regular file")));
+  ASSERT_EQ(Update(), "");
+  TakeErrors();
+  EXPECT_TRUE(fs::is_regular_file(kept));
+
+  ASSERT_EQ(Download(Tags{"two"}), "");
+  const std::string bundle = Cached(".bundle").at(0);
+  fs::remove(bundle);
+  ASSERT_EQ(mkfifo((bundle + ".part").c_str(), 0600), 0);
+  EXPECT_THAT(Download(Tags{"two"}, {.retries = 0}), HasSubstr(".part: it is not a regular file"));
 }
 
 TEST_F(PackageTest, AFullOrUnwritableCacheIsAnError) {
