@@ -47,7 +47,7 @@ TEST_F(Program, RunsTheStartScriptAndQuitsWithItsStatusWhateverIsHeld) {
 
 TEST_F(Program, AScriptThatRaisesEndsTheRunWithItsError) {
   const std::pair<const char*, const char*> cases[] = {
-      {"local function start() error('no start') end start()", "start.lua:1: no start\nstack traceback:"},
+      {"local function start() error('no start') end start()", "start.lua:1: no start\n\tstack traceback:"},
       {"Client.Application.Quit() error('raised after quitting')", "raised after quitting"},
       {"local = 1", "start.lua:1: <name> expected"}};
   for (const auto& [script, text] : cases) {
