@@ -37,7 +37,7 @@ bool IsArray(lua_State* L, int table, bool emptyAsArray) {
 
 bool ReadWholeFile(const char* path, std::string& bytes) {
   try {
-    bytes = ReadFile(path);
+    bytes = ReadRegularFile(path, kMaxFileBytes);
     return true;
   } catch (const IoError&) {
     return false;
@@ -229,7 +229,8 @@ class Encoder {
   }
 
   void Open(int table) {
-    if (static_cast<lua_Integer>(_frames.size()) >= _options.maxDepth) luaL_error(L, "nested too depth");
+    if (static_cast<lua_Integer>(_frames.size()) >= std::min<lua_Integer>(_options.maxDepth, json::kMaxDocumentDepth))
+      luaL_error(L, "nested too depth");
     luaL_checkstack(L, 4, "nested too depth");
     Frame frame{table, Kind::kObject, 0, 0};
     if (json::IsArray(L, table, _options.emptyAsArray)) {
@@ -485,11 +486,11 @@ int Load(lua_State* L) {
   rapidjson::MemoryStream stream(bytes.data(), bytes.size());
   rapidjson::AutoUTFInputStream<unsigned, rapidjson::MemoryStream> input(stream);
   if (input.GetType() == rapidjson::kUTF8) {
-    return DecodeText(L, std::string_view(bytes).substr(input.HasBOM() ? 3 : 0));
+    return Decode(L, bytes, [&](Builder& builder) { return json::ParseAfterMark(bytes, builder); });
   }
   return Decode(L, {}, [&](Builder& builder) {
     rapidjson::GenericReader<rapidjson::AutoUTF<unsigned>, rapidjson::UTF8<>> reader;
-    return reader.Parse<rapidjson::kParseIterativeFlag>(input, builder);
+    return json::ParseStream(reader, input, builder);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,18 +49,38 @@ void RemoveLeftTemporaries(const std::string& path) {
   }
 }
 
-}  // namespace
+[[noreturn]] void FailLonger(const std::string& path, size_t limit) {
+  throw IoError(fmt::format("cannot read {}: longer than {} bytes", path, limit));
+}
 
-std::string ReadFile(const std::string& path) {
-  const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.number < 0) Fail("read", path);
+// Reads to the end, or raises once there is more than `limit`.
+std::string ReadAll(const Descriptor& file, const std::string& path, size_t limit) {
   std::string bytes;
   char block[1 << 16];
   while (const ssize_t count = read(file.number, block, sizeof block)) {
     if (count < 0 && errno != EINTR) Fail("read", path);
     if (count > 0) bytes.append(block, count);
+    if (bytes.size() > limit) FailLonger(path, limit);
   }
   return bytes;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path) {
+  const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.number < 0) Fail("read", path);
+  return ReadAll(file, path, std::string().max_size());
+}
+
+std::string ReadRegularFile(const std::string& path, size_t limit) {
+  // Opening a FIFO would wait for its writer, and a terminal would become the controlling one.
+  const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  struct stat status {};
+  if (file.number < 0 || fstat(file.number, &status) != 0) Fail("read", path);
+  if (!S_ISREG(status.st_mode)) throw IoError(fmt::format("cannot read {}: not a regular file", path));
+  if (static_cast<uintmax_t>(status.st_size) > limit) FailLonger(path, limit);
+  return ReadAll(file, path, limit);
 }
 
 void WriteFileSafely(const std::string& path, std::string_view bytes) {

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,30 @@ TEST(SafeWrites, AKillLeavesTheOldBytesOrTheNew) {
   }
   std::ranges::sort(left);
   EXPECT_THAT(left, ElementsAre("file", fmt::format("file.{}.new", getppid()), "file.x.new"));
+}
+
+TEST(RegularFiles, OthersAndLongerOnesAreRefusedAtOnce) {
+  const ScratchFolder folder;
+  folder.Write("four", "four");
+  ASSERT_EQ(mkfifo(folder.Path("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(ReadRegularFile(folder.Path("four"), 4), "four");
+  const struct {
+    std::string path;
+    size_t limit;
+    const char* cause;
+  } refused[] = {{folder.Path("four"), 3, "longer than 3 bytes"},
+                 {folder.Path("fifo"), 4, "not a regular file"},
+                 {"/dev/zero", 4, "not a regular file"},
+                 {folder.Path(""), 4, "not a regular file"},
+                 {folder.Path("missing"), 4, "No such file"}};
+  for (const auto& [path, limit, cause] : refused) {
+    try {
+      ReadRegularFile(path, limit);
+      ADD_FAILURE() << path;
+    } catch (const IoError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(cause)) << path;
+    }
+  }
 }
 
 using Logging = GameTest;
