@@ -721,10 +721,12 @@ class SchemaSource {
     if (rest > kMaxDocumentDepth) Refuse(object, "the references are chained too deeply");
   }
 
-  // The schemas that validation reaches from the root, through subschemas and references.
+  // The schemas that validation reaches from the root, through subschemas and references. Validation applies some
+  // subschemas (and the targets of references) to the same value: the library would do that without end in a cycle.
   void ReadySubschemas() {
     std::vector<DomValue*> pending{&_root};
     std::unordered_set<const DomValue*> seen;
+    std::unordered_map<const DomValue*, std::vector<const DomValue*>> sameValue;
     while (!pending.empty()) {
       DomValue* schema = pending.back();
       pending.pop_back();
@@ -737,46 +739,73 @@ class SchemaSource {
           if (!(target = pointer->Get(_root)) || !Resolves(*pointer, _root)) Refuse(*schema, "it leads nowhere");
         }
         pending.push_back(target);
+        sameValue[schema].push_back(target);
         continue;
       }
-      Subschemas(*schema, [&](DomValue& subschema) {
+      Subschemas(*schema, [&](DomValue& subschema, bool same) {
         if (!subschema.IsObject()) subschema.SetObject();
         pending.push_back(&subschema);
+        if (same) sameValue[schema].push_back(&subschema);
       });
+    }
+    RefuseCycles(sameValue);
+  }
+
+  void RefuseCycles(const std::unordered_map<const DomValue*, std::vector<const DomValue*>>& next) {
+    enum State { kNew, kOnPath, kDone };
+    std::unordered_map<const DomValue*, State> states;
+    for (const auto& [start, ignored] : next) {
+      if (states[start] != kNew) continue;
+      std::vector<std::pair<const DomValue*, size_t>> path{{start, 0}};
+      states[start] = kOnPath;
+      while (!path.empty()) {
+        const auto [schema, done] = path.back();
+        const auto found = next.find(schema);
+        if (found == next.end() || done == found->second.size()) {
+          states[schema] = kDone;
+          path.pop_back();
+          continue;
+        }
+        ++path.back().second;
+        const DomValue* following = found->second[done];
+        if (states[following] == kOnPath) luaL_error(L, "invalid $ref in schema: a schema applies itself to its value");
+        if (states[following] == kNew) states[following] = kOnPath, path.emplace_back(following, 0);
+      }
     }
   }
 
-  // The places where the library compiles a subschema. Of members with the same name it reads the first.
+  // The places where the library compiles a subschema, and whether it applies that to the same value. Of members with
+  // the same name it reads the first.
   template <class Visit>
   static void Subschemas(DomValue& schema, const Visit& visit) {
     const auto member = [&](const char* name) {
       const auto found = schema.FindMember(name);
       return found == schema.MemberEnd() ? nullptr : &found->value;
     };
-    const auto each = [&](DomValue* list) {
+    const auto each = [&](DomValue* list, bool same) {
       if (list && list->IsArray()) {
-        for (DomValue& item : list->GetArray()) visit(item);
+        for (DomValue& item : list->GetArray()) visit(item, same);
       }
     };
-    const auto members = [&](DomValue* object, bool onlyObjects) {
+    const auto members = [&](DomValue* object, bool same) {
       if (!object || !object->IsObject()) return;
       for (auto& item : object->GetObject()) {
-        if (!onlyObjects || item.value.IsObject()) visit(item.value);
+        // Dependencies that are not schemas are lists of names.
+        if (!same || item.value.IsObject()) visit(item.value, same);
       }
     };
-    for (const char* name : {"allOf", "anyOf", "oneOf"}) each(member(name));
-    if (DomValue* value = member("not")) visit(*value);
+    for (const char* name : {"allOf", "anyOf", "oneOf"}) each(member(name), true);
+    if (DomValue* value = member("not")) visit(*value, true);
+    members(member("dependencies"), true);
     members(member("properties"), false);
     members(member("patternProperties"), false);
-    // The other dependencies are lists of names.
-    members(member("dependencies"), true);
     for (const char* name : {"additionalProperties", "additionalItems"}) {
-      if (DomValue* value = member(name); value && value->IsObject()) visit(*value);
+      if (DomValue* value = member(name); value && value->IsObject()) visit(*value, false);
     }
     if (DomValue* items = member("items"); items && items->IsObject()) {
-      visit(*items);
+      visit(*items, false);
     } else {
-      each(items);
+      each(items, false);
     }
   }
 
