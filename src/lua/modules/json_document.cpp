@@ -385,26 +385,39 @@ class PatternShape {
  private:
   static constexpr unsigned kEndless = ~0u;
   enum Operator { kZeroOrOne, kZeroOrMore, kOneOrMore, kConcatenation, kAlternation, kLeftParenthesis };
-  // An operand: its states; the paths without a character from its start to its end; the steps of a walk from its
-  // start, within it; and at most, from a point after one of its characters, the paths to its end and the steps within.
+  // An operand: its states; the paths without a character from its start to its end; and the steps of a walk from its
+  // start, within it. Walks also start after each of its characters: of those that stay within it, the most steps;
+  // of those that reach its end, the most steps within it and the most paths to the end.
   struct Piece {
-    uint64_t states, paths, steps, pathsAfter, stepsAfter;
+    uint64_t states, paths, steps, stepsInside, stepsAfter, pathsAfter;
     bool Empty() const { return paths > 0; }
   };
 
   static Piece Then(const Piece& a, const Piece& b) {
-    return {Sum(a.states, b.states), Times(a.paths, b.paths), Sum(a.steps, Times(a.paths, b.steps)),
-            std::max(Times(a.pathsAfter, b.paths), b.pathsAfter),
-            std::max(Sum(a.stepsAfter, Times(a.pathsAfter, b.steps)), b.stepsAfter)};
+    Piece both{Sum(a.states, b.states),
+               Times(a.paths, b.paths),
+               Sum(a.steps, Times(a.paths, b.steps)),
+               std::max(a.stepsInside, b.stepsInside),
+               b.stepsAfter,
+               b.pathsAfter};
+    // The walks after a's characters that reach its end go on into b.
+    const uint64_t steps = Sum(a.stepsAfter, Times(a.pathsAfter, b.steps)), paths = Times(a.pathsAfter, b.paths);
+    if (paths == 0) {
+      both.stepsInside = std::max(both.stepsInside, steps);
+    } else {
+      both.stepsAfter = std::max(both.stepsAfter, steps), both.pathsAfter = std::max(both.pathsAfter, paths);
+    }
+    return both;
   }
   // A split before `a` that leads to it and past it.
   static Piece Optional(const Piece& a) {
-    return {Sum(a.states, 1), Sum(a.paths, 1), Sum(a.steps, 1), a.pathsAfter, a.stepsAfter};
+    return {Sum(a.states, 1), Sum(a.paths, 1), Sum(a.steps, 1), a.stepsInside, a.stepsAfter, a.pathsAfter};
   }
   // A split after `a` that leads back to its start and on; with `star` the split is the start too.
   static Piece Repeated(const Piece& a, bool star) {
-    const uint64_t again = Sum(Times(a.pathsAfter, Sum(a.steps, 1)), a.stepsAfter);
-    return {Sum(a.states, 1), star ? 1u : a.paths, star ? Sum(a.steps, 1) : a.steps, a.pathsAfter, again};
+    const uint64_t again = Sum(a.stepsAfter, Times(a.pathsAfter, Sum(a.steps, 1)));
+    return {Sum(a.states, 1), star ? 1u : a.paths, star ? Sum(a.steps, 1) : a.steps, a.stepsInside, again,
+            a.pathsAfter};
   }
   // `count` (at least one) copies one after the other, by squaring.
   static Piece Power(Piece a, uint64_t count) {
@@ -485,7 +498,7 @@ class PatternShape {
     if (_operands.size() != 1) return false;
     // The state that ends a match ends every walk.
     const Piece whole = Then(_operands.back(), kCharacter);
-    _steps = std::max(whole.steps, whole.stepsAfter);
+    _steps = std::max(whole.steps, whole.stepsInside);
     _states = Sum(_states, 1);
     return true;
   }
@@ -514,7 +527,7 @@ class PatternShape {
     return false;
   }
 
-  static constexpr Piece kCharacter{1, 0, 1, 1, 0};
+  static constexpr Piece kCharacter{1, 0, 1, 0, 0, 1};
 
   // Makes `piece` the new top operand, counting the states it adds.
   void Replace(Piece& top, const Piece& piece) {
@@ -553,8 +566,9 @@ class PatternShape {
         } else {
           // A split to either.
           _states = Sum(_states, 1);
-          first = {Sum(Sum(first.states, a.states), 1), Sum(first.paths, a.paths), Sum(Sum(first.steps, a.steps), 1),
-                   std::max(first.pathsAfter, a.pathsAfter), std::max(first.stepsAfter, a.stepsAfter)};
+          first = {Sum(Sum(first.states, a.states), 1),      Sum(first.paths, a.paths),
+                   Sum(Sum(first.steps, a.steps), 1),        std::max(first.stepsInside, a.stepsInside),
+                   std::max(first.stepsAfter, a.stepsAfter), std::max(first.pathsAfter, a.pathsAfter)};
         }
         return true;
       }
@@ -600,7 +614,7 @@ class PatternShape {
 // (a walk from each state, at most).
 constexpr uint64_t kMaxPatternStates = uint64_t{1} << 22;
 constexpr uint64_t kMaxPatternSteps = uint64_t{1} << 14;
-constexpr uint64_t kMaxCharacterSteps = uint64_t{1} << 26;
+constexpr uint64_t kMaxCharacterSteps = uint64_t{1} << 22;
 
 // Bounds what compiling the schema's patterns may take, should a pattern need more than its shape tells.
 class Budget {
@@ -851,20 +865,40 @@ int NewValidator(lua_State* L) {
   return 1;
 }
 
+// A pointer as a URI fragment: "#", then each token after "/", with "~0" and "~1" for "~" and "/" and every byte but
+// A-Z, a-z, 0-9, "-", "." and "_" percent-encoded. The library's own writer reads past a name that is not UTF-8.
+template <class Place>
+std::string Fragment(const Place& place) {
+  std::string text = "#";
+  for (const auto& token : std::span(place.GetTokens(), place.GetTokenCount())) {
+    text += '/';
+    for (const unsigned char c : std::string_view(token.name, token.length)) {
+      if (c == '~' || c == '/') {
+        text += c == '~' ? "~0" : "~1";
+      } else if ((c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '-' || c == '.' ||
+                 c == '_') {
+        text += static_cast<char>(c);
+      } else {
+        text += {'%', kHexDigits[c >> 4], kHexDigits[c & 15]};
+      }
+    }
+  }
+  return text;
+}
+
 int Validate(lua_State* L) {
   Validator& validator = Boxed<ValidatorBox>(L, 1, kValidatorMeta)->validator;
   const Dom& dom = DocumentAt(L, 2);
   validator.Reset();
   dom.Accept(validator);
   const bool valid = validator.IsValid();
-  rapidjson::StringBuffer pointer;
-  if (!valid) validator.GetInvalidDocumentPointer().StringifyUriFragment(pointer);
+  const std::string pointer = valid ? "" : Fragment(validator.GetInvalidDocumentPointer());
   const char* keyword = valid ? nullptr : validator.GetInvalidSchemaKeyword();
   const std::string failed = keyword ? keyword : "";
   validator.Reset();
   lua_pushboolean(L, valid);
   if (valid) return 1;
-  lua_pushfstring(L, "invalid \"%s\" in document at pointer \"%s\"", failed.c_str(), pointer.GetString());
+  lua_pushfstring(L, "invalid \"%s\" in document at pointer \"%s\"", failed.c_str(), pointer.c_str());
   return 2;
 }
 

@@ -221,7 +221,7 @@ class Encoder {
         *out++ = '\\';
         *out++ = escape;
         if (escape == 'u')
-          out = std::copy_n("00", 2, out), *out++ = "0123456789ABCDEF"[c >> 4], *out++ = "0123456789ABCDEF"[c & 15];
+          out = std::copy_n("00", 2, out), *out++ = json::kHexDigits[c >> 4], *out++ = json::kHexDigits[c & 15];
       }
       _text.Done(out);
     }

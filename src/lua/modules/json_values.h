@@ -31,6 +31,9 @@ inline constexpr int kMaxDocumentDepth = 2048;
 // Longer files are not read.
 inline constexpr size_t kMaxFileBytes = size_t{1} << 28;
 
+// The digits of escapes, `\u00XX` in strings and `%XX` in pointers.
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
 // JSON's null. Scripts compare it by value.
 inline void PushNull(lua_State* L) { lua_pushlightuserdata(L, nullptr); }
 inline bool IsNull(lua_State* L, int index) {

@@ -337,6 +337,9 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {'invalid "type" in document at pointer "#/a~1b"', validate, '{"properties":{"a/b":{"type":"string"}}}', '{"a/b":1}'},
       {'invalid "minimum" in document at pointer "#/a%20b"', validate,
        {properties = {['a b'] = {minimum = 2, exclusiveMinimum = true}}}, '{"a b":2}'},
+      -- Bytes of names are percent-encoded one by one, UTF-8 or not.
+      {'invalid "type" in document at pointer "#/%C3%A9%00/a%F2s~0"', validate,
+       '{"additionalProperties":{"additionalProperties":{"type":"string"}}}', '{"\195\169\\u0000":{"a\242s~":1}}'},
       {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^a+$"}', '"ab"'},
       {'invalid "type" in document at pointer "#/x"', validate, '{"definitions":{"n":{"type":"number"}},' ..
        '"properties":{"x":{"$ref":"#/definitions/n"}},"required":["y"]}', '{"x":"s"}'},
