@@ -1,6 +1,7 @@
 // The `Document`, `SchemaDocument` and `SchemaValidator` of "rapidjson": JSON held outside Lua, reached by pointers,
 // and checked against JSON Schema (draft 4).
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <span>
@@ -687,6 +688,16 @@ class SchemaSource {
     }
     if (!value.IsObject()) return;
     Follow(value);
+    // The library reads the names that a property depends on as texts without looking.
+    if (const auto dependencies = value.FindMember("dependencies");
+        dependencies != value.MemberEnd() && dependencies->value.IsObject()) {
+      for (const auto& dependency : dependencies->value.GetObject()) {
+        const auto& names = dependency.value;
+        if (names.IsArray() &&
+            std::ranges::any_of(names.GetArray(), [](const DomValue& name) { return !name.IsString(); }))
+          luaL_error(L, "invalid dependencies in schema: a name that is not a text");
+      }
+    }
     for (const auto& member : value.GetObject()) {
       const std::string_view name(member.name.GetString(), member.name.GetStringLength());
       if (name == "pattern" && member.value.IsString()) CheckPattern(member.value.GetString());

@@ -349,6 +349,7 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {"error: invalid pattern in schema: ^x+(", json.SchemaDocument, '{"pattern":"^x+("}'},
       {"error: invalid pattern in schema: {2}", json.SchemaDocument, '{"patternProperties":{"{2}":{}}}'},
       {"error: invalid patternProperties in schema", json.SchemaDocument, '{"patternProperties":"x"}'},
+      {"error: invalid dependencies in schema", json.SchemaDocument, '{"enum":[{"dependencies":{"a":["b",1]}}]}'},
       {'true', validate, '{"pattern":"^[0-9a-f]{32}$|^.{1,255}-[a-z]{2,64}$"}', '"1-ab"'},
       {'true', validate, '{"pattern":"^x+)"}', '"y"'},
       {'invalid "type" in document at pointer "#"', validate, '\239\187\191{"type":"string"}', '1'},
