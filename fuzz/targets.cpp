@@ -156,6 +156,25 @@ void FuzzJson(const std::string& bytes) {
   if (!LogErrors([&] { check.Call(bytes); })) std::abort();
 }
 
+// Compiles the text up to the first zero byte as a schema, and validates the rest, and the schema itself, against it.
+void FuzzJsonSchema(const std::string& bytes) {
+  static const ScriptFunction check = *RunningGame()
+                                           .Lua(R"(
+    local json = require "rapidjson"
+    return function(text)
+      local source, rest = text:match("^([^%z]*)%z?(.*)$")
+      local ok, schema = pcall(json.SchemaDocument, source)
+      if not ok then return assert(schema:find("nested too depth") or schema:find("in schema: "), schema) end
+      local validator = json.SchemaValidator(schema)
+      for _, document in ipairs {rest, source} do
+        local valid, problem = validator:validate(json.Document(document))
+        assert(valid or problem:find('^invalid "'), problem)
+      end
+    end)")
+                                           .If<ScriptFunction>();
+  if (!LogErrors([&] { check.Call(bytes); })) std::abort();
+}
+
 void FuzzRichText(const std::string& bytes) {
   static const Ref<Text> label = RunningGame()
                                      .Spawn(R"({"name": "a", "components": {"Canvas": {}},
@@ -175,7 +194,8 @@ const std::map<std::string_view, void (*)(const std::string&)> kTargets = {{"man
                                                                            {"sproto_schema", FuzzSprotoSchema},
                                                                            {"sproto_decode", FuzzSprotoDecode},
                                                                            {"sproto_unpack", FuzzSprotoUnpack},
-                                                                           {"json", FuzzJson}};
+                                                                           {"json", FuzzJson},
+                                                                           {"json_schema", FuzzJsonSchema}};
 
 }  // namespace
 }  // namespace quorlen

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 targets=("${@:2}")
-((${#targets[@]})) || targets=(manifest bundle scene record bundle_info rich_text json sproto_schema sproto_decode sproto_unpack)
+((${#targets[@]})) || targets=(manifest bundle scene record bundle_info rich_text json json_schema sproto_schema sproto_decode sproto_unpack)
 
 scripts/install.sh libclang-rt-14-dev
 cmake --preset release >/dev/null
@@ -33,6 +33,14 @@ seed() {
     json)
       find sample -name '*.prefab' -size -4k -exec cp {} "$2" \;
       printf '{"properties":{"a":{"type":"integer","minimum":1},"b":{"pattern":"^x+$"}},"required":["a"]}' >"$2/schema"
+      ;;
+    json_schema)
+      printf '{"properties":{"a":{"$ref":"#/definitions/n"},"b":{"pattern":"^x{2,}$"}},"definitions":{"n":{"type":"integer",'\
+'"minimum":1}},"items":[{"enum":[1,"x"]},{"not":{"type":"string"}}],"additionalItems":false}\0{"a":0,"b":"xx"}' \
+        >"$2/properties"
+      printf '{"allOf":[{"$ref":"#"}],"patternProperties":{"^[a-z]+$":{"anyOf":[{"maxLength":3},{"type":"array"}]}},'\
+'"dependencies":{"a":["b"],"c":{"required":["d"]}},"oneOf":[{"minProperties":1},{"uniqueItems":true}]}\0[[1],[1]]' \
+        >"$2/combined"
       ;;
     rich_text) printf 'a <color=#FF000080>汉字</color> <color=red>b-c\n</color><a href=1>d</a>' >"$2/tags" ;;
   esac

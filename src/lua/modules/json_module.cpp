@@ -38,7 +38,7 @@ bool IsArray(lua_State* L, int table, bool emptyAsArray) {
 
 bool ReadWholeFile(const char* path, std::string& bytes) {
   try {
-    bytes = ReadFile(path);
+    bytes = ReadFile(path, Pipes::Refused, kMaxFileBytes);
     return true;
   } catch (const IoError&) {
     return false;
@@ -222,7 +222,7 @@ class Encoder {
         *out++ = '\\';
         *out++ = escape;
         if (escape == 'u')
-          out = std::copy_n("00", 2, out), *out++ = "0123456789ABCDEF"[c >> 4], *out++ = "0123456789ABCDEF"[c & 15];
+          out = std::copy_n("00", 2, out), *out++ = json::kHexDigits[c >> 4], *out++ = json::kHexDigits[c & 15];
       }
       _text.Done(out);
     }
@@ -230,7 +230,8 @@ class Encoder {
   }
 
   void Open(int table) {
-    if (static_cast<lua_Integer>(_frames.size()) >= _options.maxDepth) luaL_error(L, "nested too depth");
+    if (static_cast<lua_Integer>(_frames.size()) >= std::min<lua_Integer>(_options.maxDepth, json::kMaxDocumentDepth))
+      luaL_error(L, "nested too depth");
     luaL_checkstack(L, 4, "nested too depth");
     Frame frame{table, Kind::kObject, 0, 0};
     if (json::IsArray(L, table, _options.emptyAsArray)) {
@@ -491,11 +492,11 @@ int Load(lua_State* L) {
   rapidjson::MemoryStream stream(bytes.data(), bytes.size());
   rapidjson::AutoUTFInputStream<unsigned, rapidjson::MemoryStream> input(stream);
   if (input.GetType() == rapidjson::kUTF8) {
-    return DecodeText(L, std::string_view(bytes).substr(input.HasBOM() ? 3 : 0));
+    return Decode(L, bytes, [&](Builder& builder) { return json::ParseAfterMark(bytes, builder); });
   }
   return Decode(L, {}, [&](Builder& builder) {
     rapidjson::GenericReader<rapidjson::AutoUTF<unsigned>, rapidjson::UTF8<>> reader;
-    return reader.Parse<rapidjson::kParseIterativeFlag>(input, builder);
+    return json::ParseStream(reader, input, builder);
   });
 }
 

@@ -25,6 +25,14 @@ inline constexpr const char* kValidatorMeta = "rapidjson.SchemaValidator";
 inline constexpr int kMaxParseDepth = 1024;
 // Tables nested deeper than this are refused when a document is made from them.
 inline constexpr int kMaxTableDepth = 1024;
+// A document, or a schema, holds no more levels than this, so that writing and walking it may recurse. Encoding stops
+// there too, whatever `max_depth` allows, as pretty text grows with the square of the depth.
+inline constexpr int kMaxDocumentDepth = 2048;
+// Longer files are not read.
+inline constexpr size_t kMaxFileBytes = size_t{1} << 28;
+
+// The digits of escapes, `\u00XX` in strings and `%XX` in pointers.
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // JSON's null. Scripts compare it by value.
 inline void PushNull(lua_State* L) { lua_pushlightuserdata(L, nullptr); }
@@ -39,12 +47,32 @@ inline bool IsWholeInt64(double value) { return std::floor(value) == value && va
 // else, when it is empty, by `emptyAsArray`.
 bool IsArray(lua_State* L, int table, bool emptyAsArray);
 
-// Passes the events of a text to `handler` without recursion. A zero byte ends the text.
+// Passes the events of a stream to `handler` without recursion. Where a value should start, that parser calls a closing
+// bracket, a comma or a colon an empty document; it is an invalid value.
+template <class Reader, class Stream, class Handler>
+rapidjson::ParseResult ParseStream(Reader& reader, Stream& stream, Handler& handler) {
+  rapidjson::ParseResult result = reader.template Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+  if (result.Code() == rapidjson::kParseErrorDocumentEmpty && stream.Peek() != '\0') {
+    result.Set(rapidjson::kParseErrorValueInvalid, result.Offset());
+  }
+  return result;
+}
+
+// The same for a text. A zero byte ends it.
 template <class Handler>
 rapidjson::ParseResult Parse(std::string_view text, Handler& handler) {
   rapidjson::MemoryStream stream(text.data(), text.size());
   rapidjson::Reader reader;
-  return reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+  return ParseStream(reader, stream, handler);
+}
+
+// The same after a leading UTF-8 byte-order mark, with offsets that still count from the start of `text`.
+template <class Handler>
+rapidjson::ParseResult ParseAfterMark(std::string_view text, Handler& handler) {
+  const size_t mark = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  rapidjson::ParseResult result = Parse(text.substr(mark), handler);
+  if (result.IsError()) result.Set(result.Code(), result.Offset() + mark);
+  return result;
 }
 
 // "MESSAGE (OFFSET)", or with `at`, "MESSAGE (at Offset OFFSET)". A control character in a string is an encoding
@@ -59,7 +87,7 @@ inline void PushParseError(lua_State* L, const rapidjson::ParseResult& result, s
                   static_cast<lua_Integer>(offset));
 }
 
-// The bytes of a file, or false when it cannot be read.
+// The bytes of a regular file no longer than `kMaxFileBytes`, or false when it cannot be read.
 bool ReadWholeFile(const char* path, std::string& bytes);
 // Replaces the file in one step, or raises "error while open file: PATH" and leaves it as it was. Its folder must be
 // there already.

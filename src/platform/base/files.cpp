@@ -49,12 +49,16 @@ void RemoveLeftTemporaries(const std::string& path) {
   }
 }
 
+[[noreturn]] void FailLonger(const std::string& path, size_t limit) {
+  throw IoError(fmt::format("cannot read {}: longer than {} bytes", path, limit));
+}
+
 }  // namespace
 
 int OpenRegularFile(const std::string& path, int flags, std::string_view verb) {
   if (path.find('\0') != path.npos) throw ArgumentError("a path cannot hold a zero byte");
-  // Without O_NONBLOCK, opening a pipe would wait for its other end.
-  const int number = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  // Without O_NONBLOCK, opening a pipe would wait for its other end, and a terminal would become the controlling one.
+  const int number = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
   if (number < 0) Fail(verb, path);
   struct stat status {};
   if (fstat(number, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -65,16 +69,20 @@ int OpenRegularFile(const std::string& path, int flags, std::string_view verb) {
   return number;
 }
 
-std::string ReadFile(const std::string& path, Pipes pipes) {
+std::string ReadFile(const std::string& path, Pipes pipes, size_t limit) {
   struct stat status {};
   const bool isPipe = pipes == Pipes::Read && stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
   const Descriptor file{isPipe ? open(path.c_str(), O_RDONLY | O_CLOEXEC) : OpenRegularFile(path, O_RDONLY, "read")};
   if (file.number < 0) Fail("read", path);
+  if (!isPipe && fstat(file.number, &status) == 0 && static_cast<uintmax_t>(status.st_size) > limit) {
+    FailLonger(path, limit);
+  }
   std::string bytes;
   char block[1 << 16];
   while (const ssize_t count = read(file.number, block, sizeof block)) {
     if (count < 0 && errno != EINTR) Fail("read", path);
     if (count > 0) bytes.append(block, count);
+    if (bytes.size() > limit) FailLonger(path, limit);
   }
   return bytes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,9 @@ int OpenRegularFile(const std::string& path, int flags, std::string_view verb);
 // a script given on the command line.
 enum class Pipes { Refused, Read };
 
-// A regular file's bytes. Raises an I/O error that names the file and the cause.
-std::string ReadFile(const std::string& path, Pipes pipes = Pipes::Refused);
+// A regular file's bytes. Raises an I/O error that names the file and the cause, also for a file longer than `limit`.
+std::string ReadFile(const std::string& path, Pipes pipes = Pipes::Refused,
+                     size_t limit = std::numeric_limits<size_t>::max());
 // The same, but none where there is no file, nor a folder for it.
 std::optional<std::string> ReadFileIfAny(const std::string& path);
 

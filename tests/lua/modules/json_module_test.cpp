@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -72,12 +73,18 @@ TEST_F(JsonModule, EncodesTheDocumentedText) {
       {'[[]]', e, {{}}, {max_depth = '2', empty_table_as_array = true}}, {'error: nested too depth', e, {{}}, {max_depth = 1}},
       {'error: nested too depth', e, {deep = {{{}}}}, {max_depth = 3}}, {'error: nested too depth', e, {{nested}}},
       {'error: nested too depth', e, loop, {max_depth = 1e6}},
+      -- Pretty text grows with the square of the depth, so no max_depth lets it go past a document's.
+      {'error: nested too depth', e, loop, {max_depth = 1e9, pretty = true}},
       {'error: error while encode double value.', e, {ratio = 0 / 0}}, {'error: error while encode double value.', e, 1 / 0},
       {'error: unsupported value type : function', e, {print}}, {'error: unsupported value type : userdata', e, io.stdout},
       {'error: unsupported value type : no value', e},
       {"error: bad argument #2 to 'rapidjson.encode' (table expected, got number)", e, {}, 1},
     }
     assert(e {nested} == ("["):rep(127) .. "{}" .. ("]"):rep(127))
+    local deepest = {}
+    for _ = 1, 2047 do deepest = {deepest} end
+    assert(#e(deepest, {pretty = true, max_depth = math.maxinteger}) == 4 * 2047 * 2048 + 2)
+    fails("nested too depth", e, {deepest}, {max_depth = math.maxinteger})
   )lua");
 }
 
@@ -106,6 +113,8 @@ TEST_F(JsonModule, DecodesTheDocumentedValues) {
       {'Invalid value. (0)', d, '\239\187\191[1]'}, {'The document is empty. (2)', d, '  '},
       {'The document is empty. (1)', d, ' \0 1'}, {'Missing a closing quotation mark in string. (2)', d, '"a\0"'},
       {'Invalid value. (4)', d, '[nul]'}, {'Invalid value. (1)', d, '[True]'}, {'Invalid value. (3)', d, '[1,]'},
+      {'Invalid value. (0)', d, ']'}, {'Invalid value. (0)', d, '}'}, {'Invalid value. (2)', d, '  ,'},
+      {'Invalid value. (0)', d, ':1'},
       {'Missing a name for object member. (7)', d, '{"a":1,}'}, {'Missing a name for object member. (1)', d, '{1:2}'},
       {'Missing a colon after a name of object member. (5)', d, '{"a" 1}'},
       {'Incorrect hex digit after \\u escape in string. (1)', d, '"\\u12x4"'},
@@ -160,13 +169,23 @@ TEST_F(JsonModule, LoadsAndDumpsFiles) {
   scratch.Write("utf16.json", std::string("\xFF\xFE[\0\"\0\xE9\0\xAC\x20\"\0]\0", 14));
   scratch.Write("utf16be.json", std::string("\0[\0001\0]", 6));
   scratch.Write("bad.json", "[1,");
+  scratch.Write("marked_bad.json", "\xEF\xBB\xBF[1,");
+  scratch.Write("utf16_bad.json", std::string("\xFF\xFE \0]\0", 6));
+  ASSERT_EQ(mkfifo(scratch.Path("fifo").c_str(), 0600), 0);
   Lua(R"(folder = ")" + folder + R"(/")");
   Lua(R"lua(
     assert(json.load(folder .. "utf8.json").a == "é")
     assert(json.load(folder .. "utf16.json")[1] == "é€" and json.load(folder .. "utf16be.json")[1] == 1)
-    local value, problem = json.load(folder .. "bad.json")
-    assert(value == nil and problem == "Invalid value. (3)")
-    fails("error while open file: " .. folder .. "missing.json", json.load, folder .. "missing.json")
+    -- Offsets count from the start of the file, its mark included (in UTF-16, from after the character).
+    check {
+      {"Invalid value. (3)", function(name) return select(2, json.load(folder .. name)) end, "bad.json"},
+      {"Invalid value. (6)", function(name) return select(2, json.load(folder .. name)) end, "marked_bad.json"},
+      {"Invalid value. (6)", function(name) return select(2, json.load(folder .. name)) end, "utf16_bad.json"},
+    }
+    -- Only regular files are read: a FIFO or a device is refused at once.
+    for _, name in ipairs {folder .. "missing.json", folder .. "fifo", "/dev/zero", folder} do
+      fails("error while open file: " .. name, json.load, name)
+    end
     fails("bad argument #1 to 'rapidjson.load' (string expected, got no value)", json.load)
 
     assert(json.dump({b = {1}, a = 2}, folder .. "out.json", {sort_keys = true}) == nil)
@@ -210,6 +229,8 @@ TEST_F(JsonModule, AFailedWriteLeavesTheOldFileWhole) {
 }
 
 TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
+  ASSERT_EQ(mkfifo(scratch.Path("fifo").c_str(), 0600), 0);
+  scratch.Write("marked.json", "\xEF\xBB\xBF[2]");
   Lua(R"(folder = ")" + scratch.Path() + R"(/")");
   Lua(R"lua(
     local function text(doc) return doc:stringify() end
@@ -240,7 +261,8 @@ TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
       {'error: invalid JSON pointer', after, nil, 'abc', 1, n = 5}, {'error: invalid JSON pointer', after, nil, '/~2', 1, n = 5},
       {'error: invalid JSON pointer', function() return doc:get('#/a b') end},
       {'error: invalid JSON pointer', function() return doc:get(5) end},
-      {'error: too far past the end', after, '[]', '/4294967294', 1},
+      {'error: index 1048576 is too far past the end', after, '[]', '/1048576', 1},
+      {'error: index 4294967294 is too far past the end', after, '[]', '/4294967294', 1},
     }
     assert(text(doc) == '{"a":[1,2.0,{"b~/c":"x"}],"a b":null,"":{"0":1},"n":100.0,"z":-0.0}')
     assert(json.Document('{"a":[1]}'):stringify({pretty = true}) == '{\n    "a": [\n        1\n    ]\n}')
@@ -257,8 +279,21 @@ TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
     local ok, problem = doc:parse('[2')
     assert(ok == nil and problem == "Missing a comma or ']' after an array element. (at Offset 2)" and text(doc) == '[1]')
     assert(doc:parse(12) and text(doc) == '12')
+    -- A leading byte-order mark is skipped, and offsets count from the start of the text.
+    local mark = '\239\187\191'
+    local function problem(text) return select(2, json.Document():parse(text)) end
+    check {
+      {'[1]', function(text) return json.Document(text):stringify() end, mark .. '[1]'},
+      {'true', function(text) return tostring(json.Document():parse(text)) end, mark .. '[1]'},
+      {"Missing a comma or ']' after an array element. (at Offset 5)", problem, mark .. '[1'},
+      {'Invalid value. (at Offset 0)', problem, ']'}, {'Invalid value. (at Offset 3)', problem, mark .. ','},
+    }
+    local marked = json.Document()
+    assert(marked:parseFile(folder .. 'marked.json') and text(marked) == '[2]')
     assert(select(2, doc:parse(('['):rep(2000))):find('Terminate parsing due to Handler error.', 1, true))
-    assert(select(2, doc:parseFile(folder .. 'missing.json')) == 'The document is empty. (at Offset 0)')
+    for _, name in ipairs {folder .. 'missing.json', folder .. 'fifo', '/dev/zero', folder} do
+      assert(select(2, doc:parseFile(name)) == 'The document is empty. (at Offset 0)', name)
+    end
     doc:save(folder .. 'doc.json', {pretty = true})
     assert(doc:parseFile(folder .. 'doc.json') and text(doc) == '12')
     fails('error while open file: ' .. folder .. 'no/doc.json', doc.save, doc, folder .. 'no/doc.json')
@@ -272,7 +307,7 @@ TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
     fails("nested too depth", json.Document, {table})
     assert(#deepest:stringify() == 1024 * 6 + 1023 * 2 + 2 and deepest:get("").a.a)
     assert(json.SchemaValidator(json.SchemaDocument()):validate(deepest))
-    fails("nested too depth", json.SchemaDocument, deepest)
+    assert(json.SchemaValidator(json.SchemaDocument(deepest)):validate(deepest))
     assert(json.Document({2.0 ^ 63, -2.0 ^ 63}):stringify() == '[9223372036854776000.0,-9223372036854775808]')
 
     assert(tostring(doc):find('^rapidjson.Document %(0x'))
@@ -302,6 +337,9 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {'invalid "type" in document at pointer "#/a~1b"', validate, '{"properties":{"a/b":{"type":"string"}}}', '{"a/b":1}'},
       {'invalid "minimum" in document at pointer "#/a%20b"', validate,
        {properties = {['a b'] = {minimum = 2, exclusiveMinimum = true}}}, '{"a b":2}'},
+      -- Bytes of names are percent-encoded one by one, UTF-8 or not.
+      {'invalid "type" in document at pointer "#/%C3%A9%00/a%F2s~0"', validate,
+       '{"additionalProperties":{"additionalProperties":{"type":"string"}}}', '{"\195\169\\u0000":{"a\242s~":1}}'},
       {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^a+$"}', '"ab"'},
       {'invalid "type" in document at pointer "#/x"', validate, '{"definitions":{"n":{"type":"number"}},' ..
        '"properties":{"x":{"$ref":"#/definitions/n"}},"required":["y"]}', '{"x":"s"}'},
@@ -311,9 +349,10 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {"error: invalid pattern in schema: ^x+(", json.SchemaDocument, '{"pattern":"^x+("}'},
       {"error: invalid pattern in schema: {2}", json.SchemaDocument, '{"patternProperties":{"{2}":{}}}'},
       {"error: invalid patternProperties in schema", json.SchemaDocument, '{"patternProperties":"x"}'},
-      {"error: invalid pattern in schema: (a{99}){99}{200}", json.SchemaDocument, '{"pattern":"(a{99}){99}{200}"}'},
+      {"error: invalid dependencies in schema", json.SchemaDocument, '{"enum":[{"dependencies":{"a":["b",1]}}]}'},
       {'true', validate, '{"pattern":"^[0-9a-f]{32}$|^.{1,255}-[a-z]{2,64}$"}', '"1-ab"'},
       {'true', validate, '{"pattern":"^x+)"}', '"y"'},
+      {'invalid "type" in document at pointer "#"', validate, '\239\187\191{"type":"string"}', '1'},
       {"error: (rapidjson.SchemaDocument expected, got table)",
        json.SchemaValidator, {}},
     }
@@ -323,6 +362,75 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
     assert(not validator:validate(json.Document('{}')) and validator:validate(json.Document('{"a":1}')))
     fails("rapidjson.Document expected, got table", validator.validate, validator, {})
     assert(tostring(schema):find("^rapidjson.SchemaDocument: "))
+  )lua");
+}
+
+// Subschemas that are not objects are empty schemas, as where the library reads them itself; references that lead
+// nowhere or round in a cycle, and patterns whose regular expression would be too large or loop, are refused.
+TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
+  Lua(R"lua(
+    local function validate(schema, text)
+      local doc = type(text) == 'string' and json.Document(text) or text
+      local ok, problem = json.SchemaValidator(json.SchemaDocument(schema)):validate(doc)
+      return problem or tostring(ok)
+    end
+    local chain = {}
+    for i = 1, 3000 do chain[i] = ('"d%d":{"$ref":"#/definitions/d%d"}'):format(i, i + 1) end
+    local long = '{"$ref":"#/definitions/d1","definitions":{' .. table.concat(chain, ",") .. ',"d3001":{}}}'
+    check {
+      {'invalid "not" in document at pointer "#"', validate, '{"not":5}', '1'},
+      {'true', validate, '{"not":{"$ref":"#/definitions/n"},"definitions":{"n":{"not":[]}}}', '1'},
+      {'true', validate, '{"items":[5,{"type":"string"}]}', '[1,"a"]'},
+      {'invalid "type" in document at pointer "#/1"', validate, '{"items":[5,{"type":"string"}]}', '[1,2]'},
+      {'true', validate, '{"allOf":[5,true],"anyOf":[null],"oneOf":["x"]}', '{}'},
+      {'true', validate, '{"patternProperties":{"^a":5},"properties":{"b":7}}', '{"a":1,"b":2}'},
+      {'invalid "type" in document at pointer "#/1/0"', validate, '{"type":"array","items":{"$ref":"#"}}', '[[],[1]]'},
+      {'invalid "type" in document at pointer "#/1"', validate,
+       '{"items":[{}],"additionalItems":{"$ref":"#/definitions/s"},"definitions":{"s":{"type":"string"}}}', '[1,2]'},
+      {'error: invalid $ref in schema: # (the references form a cycle)', json.SchemaDocument, '{"$ref":"#"}'},
+      {'error: invalid $ref in schema: #/definitions/b (the references form a cycle)', json.SchemaDocument,
+       '{"definitions":{"a":{"$ref":"#/definitions/b"},"b":{"$ref":"#/definitions/a"}}}'},
+      {'error: a schema applies itself to its value', json.SchemaDocument, '{"allOf":[{"$ref":"#"}]}'},
+      {'error: a schema applies itself to its value', json.SchemaDocument,
+       '{"items":{"anyOf":[{"not":{"$ref":"#/d"}}]},"d":{"dependencies":{"a":{"$ref":"#/items"}}}}'},
+      {'true', validate, '{"d":{"type":"integer"},"allOf":[{"$ref":"#/d"}],"items":{"oneOf":[{"$ref":"#"}]}}', '1'},
+      {'error: invalid $ref in schema: #/enum (it leads to a value that is not a schema)', json.SchemaDocument,
+       '{"enum":[{"$ref":"#/enum"}]}'},
+      {'error: invalid $ref in schema: #/nowhere (it leads nowhere)', json.SchemaDocument, '{"not":{"$ref":"#/nowhere"}}'},
+      {'error: invalid $ref in schema: #/d/0 (it leads nowhere)', json.SchemaDocument, '{"allOf":[{"$ref":"#/d/0"}],"d":{"0":{}}}'},
+      {'error: invalid $ref in schema: #/s (it leads to a value that is not a schema)', json.SchemaDocument,
+       '{"dependencies":{"a":{"$ref":"#/s"}},"s":5}'},
+      {'error: invalid $ref in schema: #/t (it leads nowhere)', json.SchemaDocument, '{"dependencies":{"a":{"$ref":"#/t"}}}'},
+      {'error: invalid $ref in schema: #/definitions/d1 (the references are chained too deeply)', json.SchemaDocument, long},
+      -- Patterns: large ones compile, as do those that ask for more than the library can hold.
+      {'true', validate, '{"pattern":"^a{99999}$"}', '"' .. ('a'):rep(99999) .. '"'},
+      {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^(a{1000}){1000}$"}', '"aaa"'},
+      {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^(a{99}){99}{200}$"}', '"a"'},
+      {'true', validate, '{"pattern":"^(a|b?){0,9}c+$"}', '"abc"'},
+      {'error: invalid pattern in schema: ^(a|b?){0,99}c+$', json.SchemaDocument, '{"pattern":"^(a|b?){0,99}c+$"}'},
+      {'error: invalid pattern in schema: (a{999}){999}{999}', json.SchemaDocument, '{"pattern":"(a{999}){999}{999}"}'},
+      {'error: invalid pattern in schema: ((a{99}){99}{99}){9}', json.SchemaDocument, '{"pattern":"((a{99}){99}{99}){9}"}'},
+      -- The patterns of a schema share one bound.
+      {'error: invalid pattern in schema: (a{999}){999}{2}', json.SchemaDocument,
+       '{"pattern":"(a{999}){999}{2}","properties":{"b":{"pattern":"(a{999}){999}{2}"}},"items":{"pattern":"(a{999}){999}{2}"}}'},
+      {'error: invalid pattern in schema: a{0,99999}', json.SchemaDocument, '{"pattern":"a{0,99999}"}'},
+      {'error: invalid pattern in schema: (a?)*', json.SchemaDocument, '{"pattern":"(a?)*"}'},
+      {'error: invalid pattern in schema: (b|a*)+', json.SchemaDocument, '{"patternProperties":{"(b|a*)+":{}}}'},
+      {'error: invalid pattern in schema: x(a{0,2}){3,}', json.SchemaDocument, '{"pattern":"x(a{0,2}){3,}"}'},
+    }
+
+    -- Schemas as deep as documents are compiled and enforced; deeper text raises.
+    local function nested(open, inner, close, depth) return open:rep(depth) .. inner .. close:rep(depth) end
+    local deep = json.Document()
+    deep:set(("/0"):rep(2047), 1)
+    check {
+      {'invalid "type" in document at pointer "#' .. ("/0"):rep(2047) .. '"', validate,
+       nested('{"items":', '{"type":"string"}', '}', 2047), deep},
+      {'invalid "not" in document at pointer "#"', validate, nested('{"not":', '{}', '}', 2047), '1'},
+      {'true', validate, nested('{"not":', '{}', '}', 2046), '1'},
+      {'error: nested too depth', json.SchemaDocument, nested('{"not":', '{}', '}', 2048)},
+      {'error: nested too depth', json.SchemaDocument, nested('[', '', ']', 100000)},
+    }
   )lua");
 }
 

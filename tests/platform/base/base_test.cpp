@@ -157,6 +157,8 @@ TEST(Files, OnlyRegularFilesAreOpenedAndNothingWaits) {
   }
   EXPECT_EQ(ReadFileIfAny(folder.Path("missing")), std::nullopt);
   EXPECT_EQ(ReadFileIfAny(folder.Write("file", "bytes")), "bytes");
+  EXPECT_EQ(ReadFile(folder.Path("file"), Pipes::Refused, 5), "bytes");
+  EXPECT_THAT(ErrorOf([&] { ReadFile(folder.Path("file"), Pipes::Refused, 4); }), HasSubstr("longer than 4 bytes"));
   // What stands in a file's place is replaced by a safe write.
   WriteFileSafely(folder.Path("pipe"), "bytes");
   EXPECT_EQ(ReadFile(folder.Path("pipe")), "bytes");
