@@ -847,13 +847,18 @@ class SchemaSource {
   std::unordered_map<const DomValue*, int> _chains;
 };
 
-// A text nested too deeply raises, where other text that is not JSON gives the empty schema.
+// A text that cannot be read raises, where it would otherwise leave the empty schema, which accepts every document.
 int NewSchema(lua_State* L) {
   auto source = std::make_unique<Dom>();
   source->SetObject();
   if (lua_type(L, 1) == LUA_TSTRING) {
-    if (ParseInto(*source, script::ReadString(L, 1), kMaxDocumentDepth).Code() == rapidjson::kParseErrorTermination) {
-      luaL_error(L, "nested too depth");
+    const std::string_view text = script::ReadString(L, 1);
+    if (const rapidjson::ParseResult result = ParseInto(*source, text, kMaxDocumentDepth); result.IsError()) {
+      if (result.Code() == rapidjson::kParseErrorTermination) luaL_error(L, "nested too depth");
+      lua_pushliteral(L, "invalid schema: ");
+      PushParseError(L, result, text);
+      lua_concat(L, 2);
+      lua_error(L);
     }
   } else if (lua_istable(L, 1)) {
     ToDom(L, 1, *source);

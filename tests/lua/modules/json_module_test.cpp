@@ -343,7 +343,10 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^a+$"}', '"ab"'},
       {'invalid "type" in document at pointer "#/x"', validate, '{"definitions":{"n":{"type":"number"}},' ..
        '"properties":{"x":{"$ref":"#/definitions/n"}},"required":["y"]}', '{"x":"s"}'},
-      {'true', validate, nil, '[1]', n = 4}, {'true', validate, '{broken', '[1]'}, {'true', validate, json.Document('{}'), '1'},
+      {'true', validate, nil, '[1]', n = 4}, {'true', validate, json.Document('{}'), '1'},
+      -- A schema that cannot be read would accept everything.
+      {'error: invalid schema: Missing a name for object member. (1)', json.SchemaDocument, '{broken'},
+      {'error: invalid schema: The document is empty. (0)', json.SchemaDocument, ''},
       {"error: (none, string, table or rapidjson.Document expected, got nil)", json.SchemaDocument, nil, n = 3},
       {"error: rapidjson.Document expected, got FILE*", json.SchemaDocument, io.stdout},
       {"error: invalid pattern in schema: ^x+(", json.SchemaDocument, '{"pattern":"^x+("}'},
