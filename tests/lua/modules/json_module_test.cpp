@@ -333,6 +333,9 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {'invalid "additionalProperties" in document at pointer "#/q"', validate,
        '{"properties":{"a":{}},"additionalProperties":false}', '{"a":1,"q":2}'},
       {'invalid "uniqueItems" in document at pointer "#/1"', validate, '{"uniqueItems":true}', '[1,1]'},
+      -- Numbers beyond 64 bits are hashed as any other.
+      {'invalid "uniqueItems" in document at pointer "#/2"', validate, '{"uniqueItems":true}', '[1.2e22,-3e19,1.2e22]'},
+      {'true', validate, '{"enum":[1.2e22,-3e19]}', '-3e19'},
       {'invalid "minLength" in document at pointer "#"', validate, '{"minLength":3}', '"ab"'},
       {'invalid "type" in document at pointer "#/a~1b"', validate, '{"properties":{"a/b":{"type":"string"}}}', '{"a/b":1}'},
       {'invalid "minimum" in document at pointer "#/a%20b"', validate,
