@@ -91,18 +91,20 @@ void Log::Write(LogType type, std::string text, std::string stackTrace) {
 std::string Log::Excerpt(std::string_view text) {
   // The password is masked before the cut, which could part it from its address.
   if (text.size() <= kExcerptSize) {
-    std::string masked = MaskUserInfo(text);
+    std::string masked = Escaped(MaskUserInfo(text));
     if (masked.size() <= kExcerptSize) return masked;
   }
   // Of a long text only the ends are masked: the whole would take time in proportion to it, on the thread that logs.
   // The end is masked from where an address that reaches into it may start.
-  std::string tail = MaskUserInfo(text.substr(text.size() - std::min(text.size(), kExcerptEnd + kUserInfoReach)));
+  std::string tail =
+      Escaped(MaskUserInfo(text.substr(text.size() - std::min(text.size(), kExcerptEnd + kUserInfoReach))));
   tail.erase(0, CharacterStart(tail, tail.size() - std::min(tail.size(), kExcerptEnd)));
   const auto cut = [&](size_t head) {
     // What follows the start ends an address that the cut parts from its host, so that its password is masked too.
     constexpr std::string_view kHostAfterCut = "@x/";
     std::string start = MaskUserInfo(fmt::format("{}{}", text.substr(0, head), kHostAfterCut));
-    start.resize(CharacterStart(start, std::min(start.size() - kHostAfterCut.size(), head)));
+    start = Escaped(std::string_view(start).substr(0, start.size() - kHostAfterCut.size()));
+    start.resize(CharacterStart(start, std::min(start.size(), head)));
     return fmt::format("{} …[{} of {} bytes cut]… {}", start, text.size() - std::min(text.size(), head + tail.size()),
                        text.size(), tail);
   };
