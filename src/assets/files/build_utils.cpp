@@ -1,6 +1,7 @@
 #include "assets/files/build_utils.h"
 
 #include "core/logger/logger.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 
 namespace quorlen {
@@ -16,8 +17,10 @@ bool BuildUtils::CheckIsNewVersion(std::string_view sourceVersion, std::string_v
     const auto current = numbers(source);
     return numbers(target) > current;
   } catch (const Error& error) {
-    Logger::LogError("parse version error. clientversion: {0} serverversion: {1}\n {2}\n{3}",
-                     {sourceVersion, targetVersion, error.what(), stack.ToString()});
+    // The versions are a host's texts.
+    Logger::LogError(
+        "parse version error. clientversion: {0} serverversion: {1}\n {2}\n{3}",
+        {Log::Excerpt(sourceVersion), Log::Excerpt(targetVersion), Log::Excerpt(error.what()), stack.ToString()});
     return false;
   }
 }

@@ -90,15 +90,26 @@ void Log::Write(LogType type, std::string text, std::string stackTrace) {
 
 std::string Log::Excerpt(std::string_view text) {
   // The password is masked before the cut, which could part it from its address.
-  std::string masked = MaskUserInfo(text);
-  if (masked.size() <= kExcerptSize) return masked;
-  const size_t tail = CharacterStart(masked, masked.size() - kExcerptEnd);
+  if (text.size() <= kExcerptSize) {
+    std::string masked = Escaped(MaskUserInfo(text));
+    if (masked.size() <= kExcerptSize) return masked;
+  }
+  // Of a long text only the ends are masked: the whole would take time in proportion to it, on the thread that logs.
+  // The end is masked from where an address that reaches into it may start.
+  std::string tail =
+      Escaped(MaskUserInfo(text.substr(text.size() - std::min(text.size(), kExcerptEnd + kUserInfoReach))));
+  tail.erase(0, CharacterStart(tail, tail.size() - std::min(tail.size(), kExcerptEnd)));
   const auto cut = [&](size_t head) {
-    return fmt::format("{} …[{} of {} bytes cut]… {}", std::string_view(masked).substr(0, head), tail - head,
-                       masked.size(), std::string_view(masked).substr(tail));
+    // What follows the start ends an address that the cut parts from its host, so that its password is masked too.
+    constexpr std::string_view kHostAfterCut = "@x/";
+    std::string start = MaskUserInfo(fmt::format("{}{}", text.substr(0, head), kHostAfterCut));
+    start = Escaped(std::string_view(start).substr(0, start.size() - kHostAfterCut.size()));
+    start.resize(CharacterStart(start, std::min(start.size(), head)));
+    return fmt::format("{} …[{} of {} bytes cut]… {}", start, text.size() - std::min(text.size(), head + tail.size()),
+                       text.size(), tail);
   };
   // The mark's count only shrinks as the start grows into the room left.
-  return cut(CharacterStart(masked, kExcerptSize - cut(0).size()));
+  return cut(CharacterStart(text, kExcerptSize - std::min(kExcerptSize, cut(0).size())));
 }
 
 Event<const LogMessage&>& Log::OnMessage() {

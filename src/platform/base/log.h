@@ -40,7 +40,8 @@ class Log {
   // `subject`, when given, goes in front of the error's text.
   static void Exception(const std::exception& error, std::string_view subject = {});
   static void Write(LogType type, std::string text, std::string stackTrace = {});
-  // A text from a host or a peer as a line should carry it: masked, and when long, cut to its start and end, saying so.
+  // A text from a host or a peer as a line should carry it: masked and escaped, and when long, cut to its start and
+  // end, saying so.
   static std::string Excerpt(std::string_view text);
 
   // Raised on the main thread for every line, except those that its own handlers write.

@@ -95,6 +95,8 @@ constexpr std::string_view kAddressParts = ":/?#", kAddressEnds = " \\\"'<>()[],
 
 // A password is rarely longer; the bound keeps a long text's masking linear.
 constexpr size_t kMaxUserInfo = 256;
+// "\u0040" is the longest token; a user name and a password are each at most `kMaxUserInfo` of them.
+static_assert(2 * kMaxUserInfo * 6 + 4 * 6 <= kUserInfoReach);
 
 // The position of the "@" that ends the user information starting at `start`, if there is one. `withScheme`: it
 // follows a scheme's "//", and so may hold a password with raw blanks, "/", "?" and "#", as users write them.

@@ -143,11 +143,13 @@ std::pair<std::string, size_t> UnescapeJson(std::string_view text, size_t exact)
   return {plain, EndExact(exact, plain, plainExact)};
 }
 
-// Where `key` stands in `text` from `from` on, a "+" standing for a blank as in a form.
+// Where `key` stands in `text` from `from` on, a "+" standing for a blank as in a form, and a blank for a "+" that a
+// form's decoding took for one.
 size_t FindKey(std::string_view text, std::string_view key, size_t from) {
-  if (key.find(' ') == key.npos) return text.find(key, from);
-  const auto found = std::search(text.begin() + from, text.end(), key.begin(), key.end(),
-                                 [](char t, char k) { return t == k || (t == '+' && k == ' '); });
+  if (key.find_first_of(" +") == key.npos) return text.find(key, from);
+  const auto found = std::search(text.begin() + from, text.end(), key.begin(), key.end(), [](char t, char k) {
+    return t == k || (t == '+' && k == ' ') || (t == ' ' && k == '+');
+  });
   return found == text.end() ? kNone : found - text.begin();
 }
 

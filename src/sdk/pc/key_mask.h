@@ -10,8 +10,8 @@ namespace quorlen {
 // Makes texts fit for the log that may hold the player's keys, in whatever form a frame or a script gives them: as
 // they are, or behind up to eight layers of escapes, mixed as they come: percent-encoding in either case ("%2B" and
 // "%u002B"), JSON and C escapes ("\u002B", with surrogate pairs, "\x2B" and "\/"), and numeric HTML character
-// references of any number of digits ("&#43;", "&#x2b;"). A "+" may stand for a blank. In a JSON text, the value of a
-// member whose name holds "key" is masked too.
+// references of any number of digits ("&#43;", "&#x2b;"). A "+" may stand for a blank, and a blank for a "+". In a JSON
+// text, the value of a member whose name holds "key" is masked too.
 class KeyMask {
  public:
   // Empty keys are left out: they match nothing.

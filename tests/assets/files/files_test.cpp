@@ -2,6 +2,7 @@
 
 #include "core/app/app_const.h"
 #include "core/logger/logger.h"
+#include "platform/base/text.h"
 #include "support/game_test.h"
 #include "support/tcp_peer.h"
 
@@ -30,12 +31,18 @@ TEST_F(Files, SizesPathsHashesAndVersions) {
 TEST_F(Files, AVersionThatIsNoNumberIsReported) {
   TcpPeer collector;
   AppConst::REPORT_ERROR_URL = fmt::format("http://127.0.0.1:{}/", collector.Port());
-  Lua("assert(not Client.BuildUtils.CheckIsNewVersion('1.2.x', '1.2.3'))");
+  // A host's version file, long and with lines that would pass for an entry of their own.
+  Lua("local newer = Client.BuildUtils.CheckIsNewVersion assert(not newer('1.2.x', '1.2.3'))"
+      "assert(not newer('1.2.3', '1.2.' .. string.rep('x', 8 << 20) .. '\\n | \\nclientversion:forged'))");
   for (int tick = 0; tick < 5; ++tick) Logger::CheckReportError();
   collector.Accept();
   std::string request;
-  while (!request.ends_with(" | \n")) request += collector.Receive();
+  while (std::ranges::count(request, '|') < 3 || !request.ends_with(" | \n")) request += collector.Receive();
   EXPECT_THAT(request, HasSubstr(" \n parse version error. clientversion: 1.2.x serverversion: 1.2.3\n "));
+  EXPECT_THAT(request, HasSubstr("serverversion: 1.2.xxx"));
+  EXPECT_THAT(request, HasSubstr("xxx …[8386"));
+  EXPECT_LT(request.size(), 64u << 10);
+  EXPECT_THAT(Split(request, '\n'), testing::Each(testing::Not(testing::StartsWith("clientversion:forged"))));
 }
 
 TEST_F(Files, ReadsGiveTheContentsOrTheErrorAndNeverWaitOnAPipe) {

@@ -1,3 +1,4 @@
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,6 +199,36 @@ TEST_F(Logging, AnExcerptKeepsItsEndsAndSaysItWasCut) {
                              EndsWith("aaa/中/svr.txt: timed out")));
   EXPECT_LE(excerpt.size(), 2u << 10);
   EXPECT_EQ(Log::Excerpt("http://u:p@h/中"), "http://***@h/中");
+}
+
+// A host's text of 15 MiB of which only the ends can be read: reading on ends the test.
+TEST_F(Logging, AnExcerptMasksOnlyTheEndsItKeeps) {
+  constexpr size_t kSize = 15 << 20, kReadable = 64 << 10;
+  const std::string password = "SECRET" + std::string(200, 'x') + "SECRET";
+  const struct {
+    std::string start, end, shown;
+  } cases[] = {
+      {"http://u:" + password + "@h/", "", "http://***@h/aaa"},
+      // Addresses that the cut parts: a password at the start's end, and one whose address starts before the end.
+      {std::string(1400, 'a') + " http://u:" + password + "@h/", "", "aaaa http://***"},
+      {std::string(1400, 'a') + " u:" + password + "@h/x", "", "aaaa ***"},
+      {"", " ftp://u:" + password + "@h/" + std::string(400, 'z'), "aaa ftp://***@h/zzz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start + c.end);
+    void* const pages = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    char* const text = static_cast<char*>(pages);
+    std::fill(text, text + kSize, 'a');
+    std::ranges::copy(c.start, text);
+    std::ranges::copy(c.end, text + kSize - c.end.size());
+    ASSERT_EQ(mprotect(text + kReadable, kSize - 2 * kReadable, PROT_NONE), 0);
+    const std::string excerpt = Log::Excerpt(std::string_view(text, kSize));
+    EXPECT_THAT(excerpt,
+                testing::AllOf(HasSubstr(c.shown), HasSubstr(" bytes cut]"), testing::Not(HasSubstr("SECRET"))));
+    EXPECT_LE(excerpt.size(), 2u << 10);
+    munmap(pages, kSize);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ TEST(KeyMask, SeesThroughEveryEscapeItNames) {
       {"%u005Aq9x1 %u0070%uD83D%uDE00 \\u0070\\uD83D\\uDE00", "*** *** ***"},
       {"&#00000090;q9x1 &#x00000000005a;q9x1 &#90q9x1", "*** *** ***"},
       {"%26%2390%3Bq9x1 my+pass", "*** ***"},
+      // The "+" of a base64 key decoded as a form's blank.
+      {"Zq Wx/Yv== Zq%20Wx%2FYv%3D%3D", "*** ***"},
       {PercentEncoded("Zq9x1", 5), "***"},
       {PercentEncoded("Zq9x1", 8), "***"},
       {R"({"openKey":"other","n":"Zq%2BWx%2FYv%3D%3D"})", R"({"openKey":"***","n":"***"})"},
