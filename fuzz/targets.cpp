@@ -164,7 +164,7 @@ void FuzzJsonSchema(const std::string& bytes) {
     return function(text)
       local source, rest = text:match("^([^%z]*)%z?(.*)$")
       local ok, schema = pcall(json.SchemaDocument, source)
-      if not ok then return assert(schema:find("nested too depth") or schema:find("in schema: "), schema) end
+      if not ok then return assert(schema:find("nested too depth") or schema:find("schema: "), schema) end
       local validator = json.SchemaValidator(schema)
       for _, document in ipairs {rest, source} do
         local valid, problem = validator:validate(json.Document(document))

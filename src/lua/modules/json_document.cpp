@@ -616,6 +616,8 @@ class PatternShape {
 constexpr uint64_t kMaxPatternStates = uint64_t{1} << 22;
 constexpr uint64_t kMaxPatternSteps = uint64_t{1} << 14;
 constexpr uint64_t kMaxCharacterSteps = uint64_t{1} << 22;
+// The validators of one value that a schema may ask for, unless it has more subschemas than that.
+constexpr uint64_t kMaxSchemasPerValue = uint64_t{1} << 14;
 
 // Bounds what compiling the schema's patterns may take, should a pattern need more than its shape tells.
 class Budget {
@@ -752,6 +754,7 @@ class SchemaSource {
     std::vector<DomValue*> pending{&_root};
     std::unordered_set<const DomValue*> seen;
     std::unordered_map<const DomValue*, std::vector<const DomValue*>> sameValue;
+    std::unordered_set<const DomValue*> references;
     while (!pending.empty()) {
       DomValue* schema = pending.back();
       pending.pop_back();
@@ -765,6 +768,7 @@ class SchemaSource {
         }
         pending.push_back(target);
         sameValue[schema].push_back(target);
+        references.insert(schema);
         continue;
       }
       Subschemas(*schema, [&](DomValue& subschema, bool same) {
@@ -773,12 +777,17 @@ class SchemaSource {
         if (same) sameValue[schema].push_back(&subschema);
       });
     }
-    RefuseCycles(sameValue);
+    RefuseEndlessOrCostly(sameValue, references, std::max<uint64_t>(kMaxSchemasPerValue, 4 * seen.size()));
   }
 
-  void RefuseCycles(const std::unordered_map<const DomValue*, std::vector<const DomValue*>>& next) {
+  // The library validates a value with each schema that applies to it at once, one validator each, and a shared
+  // subschema once for each way that leads to it: references can make their number grow with the power of the
+  // schema's size. A reference itself is the schema it leads to.
+  void RefuseEndlessOrCostly(const std::unordered_map<const DomValue*, std::vector<const DomValue*>>& next,
+                             const std::unordered_set<const DomValue*>& references, uint64_t most) {
     enum State { kNew, kOnPath, kDone };
     std::unordered_map<const DomValue*, State> states;
+    std::unordered_map<const DomValue*, uint64_t> validators;
     for (const auto& [start, ignored] : next) {
       if (states[start] != kNew) continue;
       std::vector<std::pair<const DomValue*, size_t>> path{{start, 0}};
@@ -787,6 +796,12 @@ class SchemaSource {
         const auto [schema, done] = path.back();
         const auto found = next.find(schema);
         if (found == next.end() || done == found->second.size()) {
+          uint64_t& count = validators[schema];
+          count = references.contains(schema) ? 0 : 1;
+          if (found != next.end()) {
+            for (const DomValue* following : found->second) count = Sum(count, validators[following]);
+          }
+          if (count > most) luaL_error(L, "invalid $ref in schema: the references apply too many schemas to one value");
           states[schema] = kDone;
           path.pop_back();
           continue;
@@ -855,9 +870,10 @@ int NewSchema(lua_State* L) {
     const std::string_view text = script::ReadString(L, 1);
     if (const rapidjson::ParseResult result = ParseInto(*source, text, kMaxDocumentDepth); result.IsError()) {
       if (result.Code() == rapidjson::kParseErrorTermination) luaL_error(L, "nested too depth");
+      luaL_where(L, 1);
       lua_pushliteral(L, "invalid schema: ");
       PushParseError(L, result, text);
-      lua_concat(L, 2);
+      lua_concat(L, 3);
       lua_error(L);
     }
   } else if (lua_istable(L, 1)) {
