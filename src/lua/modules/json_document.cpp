@@ -348,8 +348,11 @@ int DocumentText(lua_State* L) {
 // A compiled schema, with the JSON it was compiled from. Its validators share it, so closing it early leaves them
 // working.
 struct SchemaBox {
-  explicit SchemaBox(std::unique_ptr<Dom> from) : source(std::move(from)), schema(*source) {}
+  SchemaBox(std::unique_ptr<Dom> from, std::unordered_set<const DomValue*> closed)
+      : source(std::move(from)), closed(std::move(closed)), schema(*source) {}
   std::unique_ptr<Dom> source;
+  // The schemas that stand for `"additionalProperties": false` (see `SchemaSource`).
+  std::unordered_set<const DomValue*> closed;
   Schema schema;
 };
 
@@ -676,9 +679,11 @@ class SchemaSource {
  public:
   SchemaSource(lua_State* L, Dom& root) : L(L), _root(root) {}
 
-  void Ready() {
+  // Gives the schemas that stand for `"additionalProperties": false`.
+  std::unordered_set<const DomValue*> Ready() {
     Walk(_root);
     ReadySubschemas();
+    return std::move(_closed);
   }
 
  private:
@@ -771,6 +776,7 @@ class SchemaSource {
         references.insert(schema);
         continue;
       }
+      CloseWithSchema(*schema);
       Subschemas(*schema, [&](DomValue& subschema, bool same) {
         if (!subschema.IsObject()) subschema.SetObject();
         pending.push_back(&subschema);
@@ -849,6 +855,17 @@ class SchemaSource {
     }
   }
 
+  // The library validates the value of a name that a pattern matches, where other names are not allowed, with the
+  // schema of the name before it, or with none, which breaks its stack. A schema that nothing passes, in place of
+  // `false`, has the same meaning without that path: `Validate` names its failure as the library names `false`'s.
+  void CloseWithSchema(DomValue& schema) {
+    const auto patterns = schema.FindMember("patternProperties");
+    const auto additional = schema.FindMember("additionalProperties");
+    if (patterns == schema.MemberEnd() || additional == schema.MemberEnd() || !additional->value.IsFalse()) return;
+    additional->value.SetObject().AddMember("not", DomValue(rapidjson::kObjectType), allocator);
+    _closed.insert(&additional->value);
+  }
+
   [[noreturn]] void Refuse(const DomValue& object, const char* why) {
     const DomValue& reference = object["$ref"];
     luaL_error(L, "invalid $ref in schema: %s (%s)", reference.GetString(), why);
@@ -860,6 +877,7 @@ class SchemaSource {
   uint64_t _states = 0;
   Budget _budget;
   std::unordered_map<const DomValue*, int> _chains;
+  std::unordered_set<const DomValue*> _closed;
 };
 
 // A text that cannot be read raises, where it would otherwise leave the empty schema, which accepts every document.
@@ -885,8 +903,8 @@ int NewSchema(lua_State* L) {
                   lua_pushfstring(L, "none, string, table or %s expected, got %s", kDocumentMeta, luaL_typename(L, 1)));
   }
   if (Depth(*source) > kMaxDocumentDepth) luaL_error(L, "nested too depth");
-  SchemaSource(L, *source).Ready();
-  PushBoxed(L, kSchemaMeta, std::make_shared<SchemaBox>(std::move(source)));
+  std::unordered_set<const DomValue*> closed = SchemaSource(L, *source).Ready();
+  PushBoxed(L, kSchemaMeta, std::make_shared<SchemaBox>(std::move(source), std::move(closed)));
   return 1;
 }
 
@@ -919,14 +937,18 @@ std::string Fragment(const Place& place) {
 }
 
 int Validate(lua_State* L) {
-  Validator& validator = Boxed<ValidatorBox>(L, 1, kValidatorMeta)->validator;
+  ValidatorBox& box = *Boxed<ValidatorBox>(L, 1, kValidatorMeta);
+  Validator& validator = box.validator;
   const Dom& dom = DocumentAt(L, 2);
   validator.Reset();
   dom.Accept(validator);
   const bool valid = validator.IsValid();
   const std::string pointer = valid ? "" : Fragment(validator.GetInvalidDocumentPointer());
   const char* keyword = valid ? nullptr : validator.GetInvalidSchemaKeyword();
-  const std::string failed = keyword ? keyword : "";
+  std::string failed = keyword ? keyword : "";
+  if (!valid && box.schema->closed.contains(validator.GetInvalidSchemaPointer().Get(*box.schema->source))) {
+    failed = "additionalProperties";
+  }
   validator.Reset();
   lua_pushboolean(L, valid);
   if (valid) return 1;

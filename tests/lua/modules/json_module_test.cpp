@@ -332,6 +332,14 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {'invalid "type" in document at pointer "#/0"', validate, '{"items":{"type":"integer"}}', '[1.0]'},
       {'invalid "additionalProperties" in document at pointer "#/q"', validate,
        '{"properties":{"a":{}},"additionalProperties":false}', '{"a":1,"q":2}'},
+      -- Names that a pattern matches are not additional: each gets the patterns' schemas alone.
+      {'true', validate, '{"patternProperties":{"^a":{}},"additionalProperties":false}', '{"a":1,"ab":{"c":[2]}}'},
+      {'invalid "additionalProperties" in document at pointer "#/b"', validate,
+       '{"patternProperties":{"^a":{}},"additionalProperties":false}', '{"a":1,"b":1}'},
+      {'true', validate, '{"properties":{"x":{"type":"string"}},"patternProperties":{"^a":{"type":"integer"}},' ..
+       '"additionalProperties":false}', '{"x":"s","a":1}'},
+      {'invalid "patternProperties" in document at pointer "#/a"', validate, '{"properties":{"x":{"type":"string"}},' ..
+       '"patternProperties":{"^a":{"type":"integer"}},"additionalProperties":false}', '{"x":"s","a":"t"}'},
       {'invalid "uniqueItems" in document at pointer "#/1"', validate, '{"uniqueItems":true}', '[1,1]'},
       -- Numbers beyond 64 bits are hashed as any other.
       {'invalid "uniqueItems" in document at pointer "#/2"', validate, '{"uniqueItems":true}', '[1.2e22,-3e19,1.2e22]'},
@@ -387,8 +395,11 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
     -- Each level applies the next twice to the same value: 2^levels validators.
     local function fan(levels)
       local defs = {}
-      for i = 1, levels do defs[i] = ('"d%d":{"allOf":[{"$ref":"#/definitions/d%d"},{"$ref":"#/definitions/d%d"}]}'):format(i, i + 1, i + 1) end
-      return ('{"$ref":"#/definitions/d1","definitions":{%s,"d%d":{"type":"string"}}}'):format(table.concat(defs, ","), levels + 1)
+      for i = 1, levels do
+        defs[i] = ('"d%d":{"allOf":[{"$ref":"#/definitions/d%d"},{"$ref":"#/definitions/d%d"}]}'):format(i, i + 1, i + 1)
+      end
+      return ('{"$ref":"#/definitions/d1","definitions":{%s,"d%d":{"type":"string"}}}'):format(table.concat(defs, ","),
+                                                                                             levels + 1)
     end
     check {
       {'invalid "not" in document at pointer "#"', validate, '{"not":5}', '1'},
