@@ -107,13 +107,15 @@ void FuzzSprotoDecode(const std::string& bytes) {
       if not ok then return end
       assert(used <= #bytes)
       -- What was read writes again, unless a decimal lies beyond what 64 bits hold, and what was written reads
-      -- back to the same bytes.
+      -- back to the same bytes, unless a decimal is too large for a double to hold its places.
       local written, again = pcall(core.encode, unit, message)
       if not written then
         assert(again:find("is not a decimal in range", 1, true), again)
         return
       end
-      assert(core.encode(unit, core.decode(unit, again)) == again)
+      local exact = math.abs(message.scale or 0) < 2 ^ 50 / 1000
+      for _, weight in ipairs(message.weights or {}) do exact = exact and math.abs(weight) < 2 ^ 50 / 10 end
+      assert(not exact or core.encode(unit, core.decode(unit, again)) == again)
     end)");
 }
 
