@@ -107,13 +107,15 @@ void FuzzSprotoDecode(const std::string& bytes) {
       if not ok then return end
       assert(used <= #bytes)
       -- What was read writes again, unless a decimal lies beyond what 64 bits hold, and what was written reads
-      -- back to the same bytes.
+      -- back to the same bytes, unless a decimal is too large for a double to hold its places.
       local written, again = pcall(core.encode, unit, message)
       if not written then
         assert(again:find("is not a decimal in range", 1, true), again)
         return
       end
-      assert(core.encode(unit, core.decode(unit, again)) == again)
+      local exact = math.abs(message.scale or 0) < 2 ^ 50 / 1000
+      for _, weight in ipairs(message.weights or {}) do exact = exact and math.abs(weight) < 2 ^ 50 / 10 end
+      assert(not exact or core.encode(unit, core.decode(unit, again)) == again)
     end)");
 }
 
@@ -164,7 +166,7 @@ void FuzzJsonSchema(const std::string& bytes) {
     return function(text)
       local source, rest = text:match("^([^%z]*)%z?(.*)$")
       local ok, schema = pcall(json.SchemaDocument, source)
-      if not ok then return assert(schema:find("nested too depth") or schema:find("in schema: "), schema) end
+      if not ok then return assert(schema:find("nested too depth") or schema:find("schema: "), schema) end
       local validator = json.SchemaValidator(schema)
       for _, document in ipairs {rest, source} do
         local valid, problem = validator:validate(json.Document(document))

@@ -348,8 +348,11 @@ int DocumentText(lua_State* L) {
 // A compiled schema, with the JSON it was compiled from. Its validators share it, so closing it early leaves them
 // working.
 struct SchemaBox {
-  explicit SchemaBox(std::unique_ptr<Dom> from) : source(std::move(from)), schema(*source) {}
+  SchemaBox(std::unique_ptr<Dom> from, std::unordered_set<const DomValue*> closed)
+      : source(std::move(from)), closed(std::move(closed)), schema(*source) {}
   std::unique_ptr<Dom> source;
+  // The schemas that stand for `"additionalProperties": false` (see `SchemaSource`).
+  std::unordered_set<const DomValue*> closed;
   Schema schema;
 };
 
@@ -616,6 +619,8 @@ class PatternShape {
 constexpr uint64_t kMaxPatternStates = uint64_t{1} << 22;
 constexpr uint64_t kMaxPatternSteps = uint64_t{1} << 14;
 constexpr uint64_t kMaxCharacterSteps = uint64_t{1} << 22;
+// The validators of one value that a schema may ask for, unless it has more subschemas than that.
+constexpr uint64_t kMaxSchemasPerValue = uint64_t{1} << 14;
 
 // Bounds what compiling the schema's patterns may take, should a pattern need more than its shape tells.
 class Budget {
@@ -674,9 +679,11 @@ class SchemaSource {
  public:
   SchemaSource(lua_State* L, Dom& root) : L(L), _root(root) {}
 
-  void Ready() {
+  // Gives the schemas that stand for `"additionalProperties": false`.
+  std::unordered_set<const DomValue*> Ready() {
     Walk(_root);
     ReadySubschemas();
+    return std::move(_closed);
   }
 
  private:
@@ -752,6 +759,7 @@ class SchemaSource {
     std::vector<DomValue*> pending{&_root};
     std::unordered_set<const DomValue*> seen;
     std::unordered_map<const DomValue*, std::vector<const DomValue*>> sameValue;
+    std::unordered_set<const DomValue*> references;
     while (!pending.empty()) {
       DomValue* schema = pending.back();
       pending.pop_back();
@@ -765,20 +773,27 @@ class SchemaSource {
         }
         pending.push_back(target);
         sameValue[schema].push_back(target);
+        references.insert(schema);
         continue;
       }
+      CloseWithSchema(*schema);
       Subschemas(*schema, [&](DomValue& subschema, bool same) {
         if (!subschema.IsObject()) subschema.SetObject();
         pending.push_back(&subschema);
         if (same) sameValue[schema].push_back(&subschema);
       });
     }
-    RefuseCycles(sameValue);
+    RefuseEndlessOrCostly(sameValue, references, std::max<uint64_t>(kMaxSchemasPerValue, 4 * seen.size()));
   }
 
-  void RefuseCycles(const std::unordered_map<const DomValue*, std::vector<const DomValue*>>& next) {
+  // The library validates a value with each schema that applies to it at once, one validator each, and a shared
+  // subschema once for each way that leads to it: references can make their number grow with the power of the
+  // schema's size. A reference itself is the schema it leads to.
+  void RefuseEndlessOrCostly(const std::unordered_map<const DomValue*, std::vector<const DomValue*>>& next,
+                             const std::unordered_set<const DomValue*>& references, uint64_t most) {
     enum State { kNew, kOnPath, kDone };
     std::unordered_map<const DomValue*, State> states;
+    std::unordered_map<const DomValue*, uint64_t> validators;
     for (const auto& [start, ignored] : next) {
       if (states[start] != kNew) continue;
       std::vector<std::pair<const DomValue*, size_t>> path{{start, 0}};
@@ -787,6 +802,12 @@ class SchemaSource {
         const auto [schema, done] = path.back();
         const auto found = next.find(schema);
         if (found == next.end() || done == found->second.size()) {
+          uint64_t& count = validators[schema];
+          count = references.contains(schema) ? 0 : 1;
+          if (found != next.end()) {
+            for (const DomValue* following : found->second) count = Sum(count, validators[following]);
+          }
+          if (count > most) luaL_error(L, "invalid $ref in schema: the references apply too many schemas to one value");
           states[schema] = kDone;
           path.pop_back();
           continue;
@@ -834,6 +855,17 @@ class SchemaSource {
     }
   }
 
+  // The library validates the value of a name that a pattern matches, where other names are not allowed, with the
+  // schema of the name before it, or with none, which breaks its stack. A schema that nothing passes, in place of
+  // `false`, has the same meaning without that path: `Validate` names its failure as the library names `false`'s.
+  void CloseWithSchema(DomValue& schema) {
+    const auto patterns = schema.FindMember("patternProperties");
+    const auto additional = schema.FindMember("additionalProperties");
+    if (patterns == schema.MemberEnd() || additional == schema.MemberEnd() || !additional->value.IsFalse()) return;
+    additional->value.SetObject().AddMember("not", DomValue(rapidjson::kObjectType), allocator);
+    _closed.insert(&additional->value);
+  }
+
   [[noreturn]] void Refuse(const DomValue& object, const char* why) {
     const DomValue& reference = object["$ref"];
     luaL_error(L, "invalid $ref in schema: %s (%s)", reference.GetString(), why);
@@ -845,6 +877,7 @@ class SchemaSource {
   uint64_t _states = 0;
   Budget _budget;
   std::unordered_map<const DomValue*, int> _chains;
+  std::unordered_set<const DomValue*> _closed;
 };
 
 // A text that cannot be read raises, where it would otherwise leave the empty schema, which accepts every document.
@@ -855,9 +888,10 @@ int NewSchema(lua_State* L) {
     const std::string_view text = script::ReadString(L, 1);
     if (const rapidjson::ParseResult result = ParseInto(*source, text, kMaxDocumentDepth); result.IsError()) {
       if (result.Code() == rapidjson::kParseErrorTermination) luaL_error(L, "nested too depth");
+      luaL_where(L, 1);
       lua_pushliteral(L, "invalid schema: ");
       PushParseError(L, result, text);
-      lua_concat(L, 2);
+      lua_concat(L, 3);
       lua_error(L);
     }
   } else if (lua_istable(L, 1)) {
@@ -869,8 +903,8 @@ int NewSchema(lua_State* L) {
                   lua_pushfstring(L, "none, string, table or %s expected, got %s", kDocumentMeta, luaL_typename(L, 1)));
   }
   if (Depth(*source) > kMaxDocumentDepth) luaL_error(L, "nested too depth");
-  SchemaSource(L, *source).Ready();
-  PushBoxed(L, kSchemaMeta, std::make_shared<SchemaBox>(std::move(source)));
+  std::unordered_set<const DomValue*> closed = SchemaSource(L, *source).Ready();
+  PushBoxed(L, kSchemaMeta, std::make_shared<SchemaBox>(std::move(source), std::move(closed)));
   return 1;
 }
 
@@ -903,14 +937,18 @@ std::string Fragment(const Place& place) {
 }
 
 int Validate(lua_State* L) {
-  Validator& validator = Boxed<ValidatorBox>(L, 1, kValidatorMeta)->validator;
+  ValidatorBox& box = *Boxed<ValidatorBox>(L, 1, kValidatorMeta);
+  Validator& validator = box.validator;
   const Dom& dom = DocumentAt(L, 2);
   validator.Reset();
   dom.Accept(validator);
   const bool valid = validator.IsValid();
   const std::string pointer = valid ? "" : Fragment(validator.GetInvalidDocumentPointer());
   const char* keyword = valid ? nullptr : validator.GetInvalidSchemaKeyword();
-  const std::string failed = keyword ? keyword : "";
+  std::string failed = keyword ? keyword : "";
+  if (!valid && box.schema->closed.contains(validator.GetInvalidSchemaPointer().Get(*box.schema->source))) {
+    failed = "additionalProperties";
+  }
   validator.Reset();
   lua_pushboolean(L, valid);
   if (valid) return 1;

@@ -332,6 +332,14 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {'invalid "type" in document at pointer "#/0"', validate, '{"items":{"type":"integer"}}', '[1.0]'},
       {'invalid "additionalProperties" in document at pointer "#/q"', validate,
        '{"properties":{"a":{}},"additionalProperties":false}', '{"a":1,"q":2}'},
+      -- Names that a pattern matches are not additional: each gets the patterns' schemas alone.
+      {'true', validate, '{"patternProperties":{"^a":{}},"additionalProperties":false}', '{"a":1,"ab":{"c":[2]}}'},
+      {'invalid "additionalProperties" in document at pointer "#/b"', validate,
+       '{"patternProperties":{"^a":{}},"additionalProperties":false}', '{"a":1,"b":1}'},
+      {'true', validate, '{"properties":{"x":{"type":"string"}},"patternProperties":{"^a":{"type":"integer"}},' ..
+       '"additionalProperties":false}', '{"x":"s","a":1}'},
+      {'invalid "patternProperties" in document at pointer "#/a"', validate, '{"properties":{"x":{"type":"string"}},' ..
+       '"patternProperties":{"^a":{"type":"integer"}},"additionalProperties":false}', '{"x":"s","a":"t"}'},
       {'invalid "uniqueItems" in document at pointer "#/1"', validate, '{"uniqueItems":true}', '[1,1]'},
       -- Numbers beyond 64 bits are hashed as any other.
       {'invalid "uniqueItems" in document at pointer "#/2"', validate, '{"uniqueItems":true}', '[1.2e22,-3e19,1.2e22]'},
@@ -350,6 +358,7 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       -- A schema that cannot be read would accept everything.
       {'error: invalid schema: Missing a name for object member. (1)', json.SchemaDocument, '{broken'},
       {'error: invalid schema: The document is empty. (0)', json.SchemaDocument, ''},
+      {'error: :1: invalid schema: Invalid value. (0)', load 'return (require "rapidjson").SchemaDocument("]")'},
       {"error: (none, string, table or rapidjson.Document expected, got nil)", json.SchemaDocument, nil, n = 3},
       {"error: rapidjson.Document expected, got FILE*", json.SchemaDocument, io.stdout},
       {"error: invalid pattern in schema: ^x+(", json.SchemaDocument, '{"pattern":"^x+("}'},
@@ -383,6 +392,15 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
     local chain = {}
     for i = 1, 3000 do chain[i] = ('"d%d":{"$ref":"#/definitions/d%d"}'):format(i, i + 1) end
     local long = '{"$ref":"#/definitions/d1","definitions":{' .. table.concat(chain, ",") .. ',"d3001":{}}}'
+    -- Each level applies the next twice to the same value: 2^levels validators.
+    local function fan(levels)
+      local defs = {}
+      for i = 1, levels do
+        defs[i] = ('"d%d":{"allOf":[{"$ref":"#/definitions/d%d"},{"$ref":"#/definitions/d%d"}]}'):format(i, i + 1, i + 1)
+      end
+      return ('{"$ref":"#/definitions/d1","definitions":{%s,"d%d":{"type":"string"}}}'):format(table.concat(defs, ","),
+                                                                                             levels + 1)
+    end
     check {
       {'invalid "not" in document at pointer "#"', validate, '{"not":5}', '1'},
       {'true', validate, '{"not":{"$ref":"#/definitions/n"},"definitions":{"n":{"not":[]}}}', '1'},
@@ -408,6 +426,8 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
        '{"dependencies":{"a":{"$ref":"#/s"}},"s":5}'},
       {'error: invalid $ref in schema: #/t (it leads nowhere)', json.SchemaDocument, '{"dependencies":{"a":{"$ref":"#/t"}}}'},
       {'error: invalid $ref in schema: #/definitions/d1 (the references are chained too deeply)', json.SchemaDocument, long},
+      {'invalid "allOf" in document at pointer "#"', validate, fan(10), '1'},
+      {'error: the references apply too many schemas to one value', json.SchemaDocument, fan(40)},
       -- Patterns: large ones compile, as do those that ask for more than the library can hold.
       {'true', validate, '{"pattern":"^a{99999}$"}', '"' .. ('a'):rep(99999) .. '"'},
       {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^(a{1000}){1000}$"}', '"aaa"'},
