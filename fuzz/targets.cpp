@@ -169,8 +169,9 @@ void FuzzJsonSchema(const std::string& bytes) {
       if not ok then return assert(schema:find("nested too depth") or schema:find("schema: "), schema) end
       local validator = json.SchemaValidator(schema)
       for _, document in ipairs {rest, source} do
-        local valid, problem = validator:validate(json.Document(document))
-        assert(valid or problem:find('^invalid "'), problem)
+        local ran, valid, problem = pcall(validator.validate, validator, json.Document(document))
+        if not ran then assert(valid:find("needs more than %d+ MiB to validate"), valid) end
+        assert(not ran or valid or problem:find('^invalid "'), problem)
       end
     end)")
                                            .If<ScriptFunction>();

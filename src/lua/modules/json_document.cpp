@@ -2,7 +2,12 @@
 // and checked against JSON Schema (draft 4).
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,7 +28,53 @@ using Dom = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::CrtAllocato
 using DomValue = Dom::ValueType;
 using Pointer = rapidjson::GenericPointer<DomValue>;
 using Schema = rapidjson::GenericSchemaDocument<DomValue>;
-using Validator = rapidjson::GenericSchemaValidator<Schema>;
+
+// The memory that a validation holds at the most. A schema that applies itself to a member more than once, through
+// `properties` and `patternProperties` say, doubles the library's validators at each level of a document.
+constexpr int64_t kMaxValidationBytes = int64_t{256} << 20;
+
+// The library's allocator for a validation's state, which counts the bytes that the validation holds.
+class CountedAllocator {
+ public:
+  static const bool kNeedFree = true;
+
+  CountedAllocator() = default;
+  explicit CountedAllocator(std::atomic<int64_t>* held) : _held(held) {}
+
+  void* Malloc(size_t size) {
+    if (size == 0) return nullptr;
+    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + size));
+    if (!header) throw std::bad_alloc();
+    *header = {size, _held};
+    if (_held) *_held += static_cast<int64_t>(size);
+    return header + 1;
+  }
+  void* Realloc(void* original, size_t, size_t size) {
+    void* moved = Malloc(size);
+    if (original) {
+      std::memcpy(moved, original, std::min(size, (static_cast<Header*>(original) - 1)->size));
+      Free(original);
+    }
+    return moved;
+  }
+  static void Free(void* pointer) {
+    if (!pointer) return;
+    Header* header = static_cast<Header*>(pointer) - 1;
+    if (header->held) *header->held -= static_cast<int64_t>(header->size);
+    std::free(header);
+  }
+
+ private:
+  struct alignas(std::max_align_t) Header {
+    size_t size;
+    std::atomic<int64_t>* held;
+  };
+
+  std::atomic<int64_t>* _held = nullptr;
+};
+
+using Validator =
+    rapidjson::GenericSchemaValidator<Schema, rapidjson::BaseReaderHandler<rapidjson::UTF8<>>, CountedAllocator>;
 
 // How far past its end `set` may grow an array.
 constexpr rapidjson::SizeType kMaxGrowth = 1 << 20;
@@ -357,9 +408,46 @@ struct SchemaBox {
 };
 
 struct ValidatorBox {
-  explicit ValidatorBox(std::shared_ptr<SchemaBox> from) : schema(std::move(from)), validator(schema->schema) {}
+  explicit ValidatorBox(std::shared_ptr<SchemaBox> from)
+      : schema(std::move(from)), allocator(&held), validator(schema->schema, &allocator) {}
   std::shared_ptr<SchemaBox> schema;
+  std::atomic<int64_t> held = 0;
+  CountedAllocator allocator;
   Validator validator;
+};
+
+// Hands a document's events to a validator for as long as the memory that the validation holds stays bounded.
+class Bounded : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Bounded> {
+ public:
+  explicit Bounded(ValidatorBox& box) : _box(box) {}
+  bool Null() { return Within(_box.validator.Null()); }
+  bool Bool(bool value) { return Within(_box.validator.Bool(value)); }
+  bool Int(int value) { return Within(_box.validator.Int(value)); }
+  bool Uint(unsigned value) { return Within(_box.validator.Uint(value)); }
+  bool Int64(int64_t value) { return Within(_box.validator.Int64(value)); }
+  bool Uint64(uint64_t value) { return Within(_box.validator.Uint64(value)); }
+  bool Double(double value) { return Within(_box.validator.Double(value)); }
+  bool String(const char* text, rapidjson::SizeType size, bool copy) {
+    return Within(_box.validator.String(text, size, copy));
+  }
+  bool Key(const char* text, rapidjson::SizeType size, bool copy) {
+    return Within(_box.validator.Key(text, size, copy));
+  }
+  bool StartObject() { return Within(_box.validator.StartObject()); }
+  bool StartArray() { return Within(_box.validator.StartArray()); }
+  bool EndObject(rapidjson::SizeType count) { return Within(_box.validator.EndObject(count)); }
+  bool EndArray(rapidjson::SizeType count) { return Within(_box.validator.EndArray(count)); }
+
+  bool Exceeded() const { return _exceeded; }
+
+ private:
+  bool Within(bool going) {
+    _exceeded = _box.held > kMaxValidationBytes;
+    return going && !_exceeded;
+  }
+
+  ValidatorBox& _box;
+  bool _exceeded = false;
 };
 
 // Sums and products that stay at their most where they would overflow.
@@ -941,7 +1029,13 @@ int Validate(lua_State* L) {
   Validator& validator = box.validator;
   const Dom& dom = DocumentAt(L, 2);
   validator.Reset();
-  dom.Accept(validator);
+  Bounded bounded(box);
+  dom.Accept(bounded);
+  if (bounded.Exceeded()) {
+    validator.Reset();
+    luaL_error(L, "the schema needs more than %d MiB to validate this document",
+               static_cast<int>(kMaxValidationBytes >> 20));
+  }
   const bool valid = validator.IsValid();
   const std::string pointer = valid ? "" : Fragment(validator.GetInvalidDocumentPointer());
   const char* keyword = valid ? nullptr : validator.GetInvalidSchemaKeyword();

@@ -393,6 +393,7 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
     for i = 1, 3000 do chain[i] = ('"d%d":{"$ref":"#/definitions/d%d"}'):format(i, i + 1) end
     local long = '{"$ref":"#/definitions/d1","definitions":{' .. table.concat(chain, ",") .. ',"d3001":{}}}'
     -- Each level applies the next twice to the same value: 2^levels validators.
+    local twice = '{"properties":{"a":{"$ref":"#"}},"patternProperties":{"a":{"$ref":"#"}}}'
     local function fan(levels)
       local defs = {}
       for i = 1, levels do
@@ -428,6 +429,10 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
       {'error: invalid $ref in schema: #/definitions/d1 (the references are chained too deeply)', json.SchemaDocument, long},
       {'invalid "allOf" in document at pointer "#"', validate, fan(10), '1'},
       {'error: the references apply too many schemas to one value', json.SchemaDocument, fan(40)},
+      -- A member that two schemas of itself take doubles the validation at each level of the document.
+      {'true', validate, twice, ('{"a":'):rep(8) .. '1' .. ('}'):rep(8)},
+      {'error: the schema needs more than 256 MiB to validate this document', validate, twice,
+       ('{"a":'):rep(60) .. '1' .. ('}'):rep(60)},
       -- Patterns: large ones compile, as do those that ask for more than the library can hold.
       {'true', validate, '{"pattern":"^a{99999}$"}', '"' .. ('a'):rep(99999) .. '"'},
       {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^(a{1000}){1000}$"}', '"aaa"'},
