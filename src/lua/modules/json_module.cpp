@@ -1,4 +1,5 @@
-// "rapidjson": Lua values to JSON text and back. The documents and schemas are in json_document.cpp.
+// "rapidjson": Lua values to JSON text and back. The documents are in json_document.cpp, the schemas in
+// json_schema.cpp.
 
 #include "lua/modules/json_module.h"
 
