@@ -7,6 +7,7 @@
 #include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/base/threads.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/script/script.h"
 
@@ -70,7 +71,7 @@ ScriptBytes AssetPackageManager::LoadLuaScripts(std::string_view name) {
 Ref<Object> AssetPackageManager::LoadAssetSync(std::string_view location) {
   AssetPackage& source = AssetsPackage();
   Ref<Object> asset;
-  LogErrors([&] { asset = source.Load(Normalize(location)); });
+  LogErrors([&] { asset = LoadReferenced(source, Normalize(location)); });
   return Keep(asset);
 }
 

@@ -1,5 +1,8 @@
 #include "platform/engine/application.h"
 
+#include <cstdlib>
+#include <utility>
+
 namespace quorlen {
 
 const std::string& Application::AppFolder() { return _appFolder; }
@@ -13,6 +16,8 @@ void Application::Quit(int status) {
 }
 
 void Application::ForceQuit(int status) {
+  // The system keeps the status's lowest byte alone, where 256 would read as success.
+  if (status < 0 || status > kHighestStatus) status = EXIT_FAILURE;
   if (!std::exchange(_quitPending, true) || _status == 0) _status = status;
 }
 

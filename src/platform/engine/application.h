@@ -21,6 +21,9 @@ class Application {
   // When false, frames pause while the window does not have the focus.
   static inline bool runInBackground = false;
 
+  // An exit status is 0 to this; any other ends the program with EXIT_FAILURE.
+  static constexpr int kHighestStatus = 255;
+
   // Asks to end after this frame. `wantsToQuit`, when set, may refuse.
   static void Quit(int status = 0);
   // Ends after this frame without asking. A failing status takes the place of a pending success.

@@ -39,6 +39,12 @@ Ref<Object> Convert(const Ref<Object>& found, const TypeInfo& wanted) {
   return nullptr;
 }
 
+// What "#" and a name pick in what a reference leads to: a part of an asset, or a component of an object.
+Ref<Object> PartOf(const Ref<Object>& whole, const std::string& name) {
+  const auto asset = whole.As<Asset>();
+  return asset ? asset->Part(name) : Convert(whole, TypeNamed(name));
+}
+
 // A reference is an asset's location, or a path from the object that holds it ("/" starts at the file's top objects).
 // "#" and a name then pick a component or a part of an asset. A JSON object is a data asset written in place.
 class References final : public FieldLoader {
@@ -60,11 +66,9 @@ class References final : public FieldLoader {
   Ref<Object> Named(const std::string& reference) const {
     const size_t mark = reference.rfind('#');
     const std::string path = reference.substr(0, mark);
-    const Ref<Object> whole = AssetFormat::IsKnown(path) || !_holder ? _assets.Load(path) : Ref<Object>(ObjectAt(path));
-    if (!whole || mark == reference.npos) return whole;
-    const std::string part = reference.substr(mark + 1);
-    const auto asset = whole.As<Asset>();
-    return asset ? asset->Part(part) : Convert(whole, TypeNamed(part));
+    if (AssetFormat::IsKnown(path) || !_holder) return LoadReferenced(_assets, reference);
+    const Ref<Object> whole(ObjectAt(path));
+    return whole && mark != reference.npos ? PartOf(whole, reference.substr(mark + 1)) : whole;
   }
 
   SceneObject* ObjectAt(std::string_view path) const {
@@ -88,6 +92,18 @@ class References final : public FieldLoader {
 int DepthOf(const Transform* transform) { return transform ? DepthOf(transform->Parent()) + 1 : 0; }
 
 }  // namespace
+
+Ref<Object> LoadReferenced(AssetSource& assets, std::string_view reference) {
+  const size_t mark = reference.rfind('#');
+  if (mark == reference.npos || assets.Contains(reference)) return assets.Load(reference);
+  const std::string_view location = reference.substr(0, mark);
+  const Ref<Object> whole = assets.Load(location);
+  if (!whole) return nullptr;
+  const std::string name(reference.substr(mark + 1));
+  const Ref<Object> part = PartOf(whole, name);
+  if (!part) throw FormatError(fmt::format("{} has no \"{}\"", location, name));
+  return part;
+}
 
 SceneBuilder::SceneBuilder(Transform* parent) : _parent(parent) {
   RequireStackRoom();

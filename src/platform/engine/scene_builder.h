@@ -48,6 +48,11 @@ class SceneBuilder final : private Copier {
   bool _handedOver = false;
 };
 
+// The asset at a location, or after a "#" and a name, that part of it: a sprite of an atlas ("ui.spriteatlas#coin"),
+// a component of a template ("bag.prefab#Image"). None where the source has no such location; raises where the asset
+// has no such part.
+Ref<Object> LoadReferenced(AssetSource& assets, std::string_view reference);
+
 // Reads a data asset: a JSON object with its class under "type", or of class `implied`, and that class's saved fields.
 Ref<Object> LoadDataAsset(const Json& json, AssetSource& assets, const TypeInfo* implied = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
 
 #include "platform/script/runtime.h"
 
@@ -12,6 +13,17 @@ namespace {
 
 std::string NameOf(const ScriptMember& member) {
   return member.name.starts_with("__") ? member.owner->name : member.owner->name + '.' + member.name;
+}
+
+// Numbers the arguments as Lua's own libraries do: in a call with a colon the object is "self", and the arguments
+// after it count from 1.
+std::string ArgumentError(lua_State* L, int index, const ScriptMember* member, const std::string& text) {
+  lua_Debug call;
+  if (lua_getstack(L, 0, &call) && lua_getinfo(L, "n", &call) && std::string_view(call.namewhat) == "method") {
+    if (index == 1) return fmt::format("calling '{}' on bad self: {}", member ? member->name : call.name, text);
+    --index;
+  }
+  return fmt::format("bad argument #{}: {}", index, text);
 }
 
 // Leaves the Lua form of `error` on top of the stack.
@@ -23,7 +35,7 @@ std::string NameOf(const ScriptMember& member) {
     return PushString(L, text);
   }
   const auto* stackError = dynamic_cast<const StackError*>(&error);
-  if (stackError && !(member && member->get)) text = fmt::format("bad argument #{}: {}", stackError->index, text);
+  if (stackError && !(member && member->get)) text = ArgumentError(L, stackError->index, member, text);
   if (member) text = fmt::format("{}: {}", NameOf(*member), text);
   lua_settop(L, 0);
   luaL_where(L, 1);

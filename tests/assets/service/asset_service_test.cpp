@@ -2,6 +2,7 @@
 
 #include "assets/service/asset_helper.h"
 #include "lua/host/lua_service.h"
+#include "platform/render/bitmap.h"
 #include "support/game_test.h"
 
 namespace quorlen {
@@ -28,6 +29,22 @@ TEST_F(Assets, WhatCannotBeLoadedIsNone) {
   Frames(2);
   EXPECT_THAT(TakeLines(), ElementsAre("nil"));
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("broken.prefab"), HasSubstr("broken.prefab")));
+}
+
+TEST_F(Assets, AnAtlasLocationAndANameIsThatSpriteAsInATemplate) {
+  WriteAsset("Assets/ui.png", Bitmap(4, 4).ToPng());
+  WriteAsset("Assets/ui.spriteatlas", R"({"texture": "Assets/ui.png", "sprites": {"coin": {"rect": [0, 0, 2, 2]}}})");
+  WriteAsset("Assets/coin.prefab",
+             R"({"name": "Coin", "components": {"SpriteRenderer": {"sprite": "Assets/ui.spriteatlas#coin"}}})");
+  Lua(R"(
+    local load = Client.AssetHelper.LoadAsset
+    local coin = load("Assets/ui.spriteatlas#coin")
+    assert(coin and coin.name == "coin" and rawequal(load("assets\\UI.spriteatlas#coin"), coin))
+    local made = Client.SceneObject.Instantiate(load("Assets/coin.prefab"))
+    assert(rawequal(made:GetComponent(Client.SpriteRenderer).sprite, coin))
+    assert(load("Assets/ui.spriteatlas#gem") == nil and load("Assets/missing.spriteatlas#coin") == nil)
+  )");
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Assets/ui.spriteatlas has no \"gem\"")));
 }
 
 TEST_F(Assets, AStoppedLoadNeverCallsBack) {

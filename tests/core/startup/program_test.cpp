@@ -45,6 +45,16 @@ TEST_F(Program, RunsTheStartScriptAndQuitsWithItsStatusWhateverIsHeld) {
   EXPECT_EQ(client.Errors(), "");
 }
 
+TEST_F(Program, AStatusThatNoExitCanCarryEndsTheRunAsAFailure) {
+  const std::pair<int, int> cases[] = {{0, 0}, {255, 255}, {256, 1}, {300, 1}, {-1, 1}, {-256, 1}};
+  for (const auto& [status, exit] : cases) {
+    SCOPED_TRACE(status);
+    Process client = Start(fmt::format("Client.Application.Quit({})", status));
+    EXPECT_EQ(client.Wait(60), exit);
+    EXPECT_EQ(client.Errors(), "");
+  }
+}
+
 TEST_F(Program, AScriptThatRaisesEndsTheRunWithItsError) {
   const std::pair<const char*, const char*> cases[] = {
       {"local function start() error('no start') end start()", "start.lua:1: no start\n\tstack traceback:"},

@@ -162,7 +162,6 @@ TEST_F(Binding, MisuseIsAnErrorThatNamesTheMember) {
       {"probe.Change(3)", "Probe.Change: bad argument"},
       {"Probe.Self(Client.Vector2())", "Probe.Self: bad argument #1: expected Probe, got Vector2"},
       {"Probe.Self(io.stdout)", "expected Probe, got userdata"},
-      {"probe:Change(1.5)", "bad argument #2: expected an integer"},
       {"probe.Change()", "Probe.Change: bad argument #1: expected Probe, got no value"},
       {"Probe.Divide()", "Probe.Divide: bad argument #1: expected an integer, got no value"},
       {"Probe.Divide(1)", "Probe.Divide: bad argument #2: expected an integer, got no value"},
@@ -179,14 +178,33 @@ TEST_F(Binding, MisuseIsAnErrorThatNamesTheMember) {
       {"Probe.Kind(true)", "Probe.Kind: no overload takes (boolean)"},
       {"Probe.Unfinished()", "not implemented"},
       {"probe.rule = function() return 'a' end; probe:Apply(1)", "expected an integer"},
-      {"local o = Client.SceneObject('a'); o:DestroyImmediate(); o:SetActive(true)",
-       "SceneObject.SetActive: bad argument #1: the SceneObject has been destroyed"},
       {"Probe.Call(function() error({}) end)", "error object is a table"},
       {"Probe.Call(function() error(nil) end)", "error object is a nil"},
       {"local function f() Probe.Call(f) end f()", "overflow"},
       {"local function f() coroutine.wrap(function() Probe.Call(f) end)() end f()", "overflow"},
       {"assert(load(string.dump(function() end)))", "binary chunk"},
       {"debug.setmetatable(probe, {})", "nil value"}};
+  for (const auto& [source, text] : cases) {
+    SCOPED_TRACE(source);
+    EXPECT_THAT(ErrorOf([&] { Lua(source); }), HasSubstr(text));
+  }
+}
+
+// As in Lua's own libraries, a call with a colon counts its arguments after the object, which is "self".
+TEST_F(Binding, ArgumentsCountFromTheFirstAfterTheObject) {
+  Lua("dead = Client.SceneObject('a'); dead:DestroyImmediate()");
+  const std::pair<const char*, const char*> cases[] = {
+      {"probe:Change(1.5)", "Probe.Change: bad argument #1: expected an integer, got number"},
+      {"probe.Change(probe, 1.5)", "Probe.Change: bad argument #2: expected an integer, got number"},
+      {"({Change = probe.Change}):Change(1)", "Probe.Change: calling 'Change' on bad self: expected Probe, got table"},
+      {"dead:SetActive(true)",
+       "SceneObject.SetActive: calling 'SetActive' on bad self: the SceneObject has been destroyed"},
+      {"dead:SetActive('yes')", "SceneObject.SetActive: calling 'SetActive' on bad self: the SceneObject has been"},
+      {"Probe.Divide(1, 'b')", "Probe.Divide: bad argument #2: expected an integer, got string"},
+      {"Client.Vector3(1, 'b')", "Vector3: bad argument #2: expected a number, got string"},
+      {"Client.SceneObject(1)", "SceneObject: bad argument #1: expected a string, got number"},
+      {"probe.small = 'a'", "Probe.small: expected an integer, got string"},
+      {"return dead.name", "Object.name: the SceneObject has been destroyed"}};
   for (const auto& [source, text] : cases) {
     SCOPED_TRACE(source);
     EXPECT_THAT(ErrorOf([&] { Lua(source); }), HasSubstr(text));
