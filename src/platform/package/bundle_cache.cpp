@@ -211,10 +211,11 @@ void BundleCache::Remove(const BundleInfo& bundle) const {
 }
 
 void BundleCache::RemoveAllBut(const std::set<std::string>& digests) const {
+  std::error_code ignored;
+  if (!fs::exists(_folder, ignored)) return;
   if (!LiesWithin(_folder, _home)) {
     return Log::Info("{} leads out of {}: nothing in it is removed", _folder, _home);
   }
-  std::error_code ignored;
   for (const fs::directory_entry& entry : fs::directory_iterator(_folder, ignored)) {
     const std::string name = entry.path().filename().string();
     const size_t dot = name.find('.');
