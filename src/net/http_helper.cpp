@@ -50,8 +50,8 @@ Body BodyOf(const HttpCall& call, std::string_view logLead, const std::string& u
   return std::nullopt;
 }
 
-void Get(const std::string& url, Callback<void(Body)> then) {
-  const std::shared_ptr<HttpCall> call = Http::Send({.url = url, .timeout = kTimeout});
+void Get(const std::string& url, Callback<void(Body)> then, size_t maxSize = HttpRequest().maxBodySize) {
+  const std::shared_ptr<HttpCall> call = Http::Send({.url = url, .timeout = kTimeout, .maxBodySize = maxSize});
   call->WhenDone([done = call.get(), url, then] { then(BodyOf(*done, "ReadUrlEngine ", url)); });
 }
 
@@ -79,6 +79,11 @@ std::string Post(std::string_view logLead, const std::string& url, std::string b
 
 void HttpHelper::ReadUrlEngine(const std::string& url, TextAction action) {
   Get(url, [answer = Later(std::move(action))](Body body) { answer(TextOf(std::move(body))); });
+}
+
+void HttpHelper::ReadUrlText(const std::string& url, size_t maxSize, TextAction action) {
+  Get(
+      url, [answer = Later(std::move(action))](Body body) { answer(TextOf(std::move(body))); }, maxSize);
 }
 
 void HttpHelper::DownloadAssetBundle(const std::string& url, Callback<void(std::shared_ptr<AssetBundle>)> action) {

@@ -25,6 +25,8 @@ class HttpHelper {
   // These call back in a later frame, within 10 seconds. The last two run on the global routine driver.
   static void ReadUrlEngine(const std::string& url, TextAction action);
   static void ReadUrlEngine2(const std::string& url, TextAction action) { ReadUrlEngine(url, std::move(action)); }
+  // As `ReadUrlEngine`, for a text of `maxSize` bytes at most: reading stops past that, and the answer is `kError`.
+  static void ReadUrlText(const std::string& url, size_t maxSize, TextAction action);
   static void DownloadAssetBundle(const std::string& url, Callback<void(std::shared_ptr<AssetBundle>)> action);
   static void ReadUrlEngineToString(const std::string& url, TextAction action);
   static void ReadUrlEngineToString_TWO(const std::string& url, const std::optional<std::string>& index,

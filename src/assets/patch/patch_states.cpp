@@ -23,6 +23,8 @@ using Events = PatchEventDefine;
 // Long enough for the window to show the step.
 constexpr double kPause = 0.1;
 constexpr double kTimeout = 60;
+// An address list, or a store address, needs no more. A longer file is taken as a damaged one.
+constexpr size_t kMaxLaunchFileSize = 4 << 10;
 
 PatchManager& Manager() { return *PatchManager::Instance(); }
 
@@ -43,7 +45,7 @@ struct LaunchFile : Operation {
 
 std::shared_ptr<LaunchFile> FetchLaunchFile(const std::string& url) {
   const auto file = std::make_shared<LaunchFile>();
-  HttpHelper::ReadUrlEngine(url, [file](const std::string& text) {
+  HttpHelper::ReadUrlText(url, kMaxLaunchFileSize, [file](const std::string& text) {
     if (text != HttpHelper::kError) file->text = text;
     file->Finish();
   });
@@ -121,7 +123,12 @@ Routine FsmGameStartInit::Run() {
 
   const auto storeAddress = FetchLaunchFile(AppConst::URL_FOUCE_UPDATE());
   co_await storeAddress;
-  if (!storeAddress->text.empty()) co_return Events::FouceUpdate::SendEventMessage(storeAddress->text);
+  if (!storeAddress->text.empty()) {
+    // Nothing else tells a run without a window why it goes no further.
+    Log::Warning("A forced update is required: the start waits for the player to open {}",
+                 Log::Excerpt(Trim(storeAddress->text)));
+    co_return Events::FouceUpdate::SendEventMessage(storeAddress->text);
+  }
 
   if (AppConst::GameAgencyId == static_cast<int>(AppConst::EnumGameAgency::Hestin360Game)) co_await StartChannelSdk();
   Machine().Change<FsmInitialize>();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -14,6 +15,8 @@
 
 namespace quorlen {
 namespace {
+
+namespace fs = std::filesystem;
 
 [[noreturn]] void Fail(std::string_view verb, const std::string& path) {
   throw IoError(fmt::format("cannot {} {}: {}", verb, path, std::generic_category().message(errno)));
@@ -31,21 +34,12 @@ std::string Temporary(const std::string& path, pid_t writer) { return fmt::forma
 
 // Those that writers killed in the middle left behind. A live one's is left to it, as its thread may still be writing.
 void RemoveLeftTemporaries(const std::string& path) {
-  namespace fs = std::filesystem;
   const fs::path folder = fs::path(path).parent_path();
   const std::string name = fs::path(path).filename().string();
-  constexpr std::string_view kEnd = ".new";
   std::error_code error;
   for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), last; !error && entry != last;
        entry.increment(error)) {
-    const std::string file = entry->path().filename().string();
-    if (file.size() <= name.size() + 1 + kEnd.size() || !file.starts_with(name + '.') || !file.ends_with(kEnd))
-      continue;
-    const std::optional<int> writer =
-        TryParseInt(std::string_view(file).substr(name.size() + 1, file.size() - name.size() - 1 - kEnd.size()));
-    // Only the name a writer gives: no sign, space or leading zero.
-    if (!writer || *writer <= 0 || file != Temporary(name, *writer)) continue;
-    if (kill(*writer, 0) != 0 && errno == ESRCH) unlink(entry->path().c_str());
+    if (LeftTemporaryTarget(entry->path().filename().string()) == name) unlink(entry->path().c_str());
   }
 }
 
@@ -69,6 +63,37 @@ int OpenRegularFile(const std::string& path, int flags, std::string_view verb) {
   return number;
 }
 
+int OpenOwnFile(const std::string& path, int flags, std::string_view verb) {
+  if (path.find('\0') != path.npos) throw ArgumentError("a path cannot hold a zero byte");
+  // A race with what keeps putting something else there ends after a few rounds.
+  constexpr int kRounds = 4;
+  for (int round = 1;; ++round) {
+    const int number = open(path.c_str(), flags | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    struct stat status {};
+    if (number >= 0 && fstat(number, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1) {
+      fcntl(number, F_SETFL, fcntl(number, F_GETFL) & ~O_NONBLOCK);
+      return number;
+    }
+    // A link, a folder, a file where a new one was asked for, a pipe without a reader.
+    if (number < 0 && errno != ELOOP && errno != EISDIR && errno != EEXIST && errno != ENXIO) Fail(verb, path);
+    if (number >= 0) close(number);
+    if (round == kRounds) throw IoError(fmt::format("cannot {} {}: something else keeps taking its place", verb, path));
+    // That does not follow links, so nothing outside the folder goes.
+    std::error_code error;
+    fs::remove_all(path, error);
+    if (error) throw IoError(fmt::format("cannot {} {}: {}", verb, path, error.message()));
+  }
+}
+
+bool LiesWithin(const std::string& path, const std::string& folder) {
+  std::error_code error;
+  const fs::path inner = fs::weakly_canonical(path, error);
+  if (error) return false;
+  const fs::path outer = fs::canonical(folder, error);
+  if (error) return false;
+  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
 std::string ReadFile(const std::string& path, Pipes pipes, size_t limit) {
   struct stat status {};
   const bool isPipe = pipes == Pipes::Read && stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
@@ -87,19 +112,19 @@ std::string ReadFile(const std::string& path, Pipes pipes, size_t limit) {
   return bytes;
 }
 
-std::optional<std::string> ReadFileIfAny(const std::string& path) {
+std::optional<std::string> ReadFileIfAny(const std::string& path, size_t limit) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
-  return ReadFile(path);
+  return ReadFile(path, Pipes::Refused, limit);
 }
 
 void WriteFileSafely(const std::string& path, std::string_view bytes) {
   std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  fs::create_directories(fs::path(path).parent_path(), ignored);
   RemoveLeftTemporaries(path);
   const std::string temporary = Temporary(path, gettid());
   try {
-    const Descriptor file{OpenRegularFile(temporary, O_WRONLY | O_CREAT | O_TRUNC, "write")};
+    const Descriptor file{OpenOwnFile(temporary, O_WRONLY | O_EXCL, "write")};
     while (!bytes.empty()) {
       const ssize_t count = write(file.number, bytes.data(), bytes.size());
       if (count < 0 && errno != EINTR) Fail("write", path);
@@ -110,6 +135,19 @@ void WriteFileSafely(const std::string& path, std::string_view bytes) {
     unlink(temporary.c_str());
     throw;
   }
+}
+
+std::optional<std::string> LeftTemporaryTarget(std::string_view file) {
+  constexpr std::string_view kEnd = ".new";
+  if (!file.ends_with(kEnd)) return std::nullopt;
+  const size_t dot = file.rfind('.', file.size() - kEnd.size() - 1);
+  if (dot == file.npos || dot == 0) return std::nullopt;
+  const std::string target(file.substr(0, dot));
+  const std::optional<int> writer = TryParseInt(file.substr(dot + 1, file.size() - kEnd.size() - dot - 1));
+  // Only the name a writer gives: no sign, space or leading zero.
+  if (!writer || *writer <= 0 || file != Temporary(target, *writer)) return std::nullopt;
+  if (kill(*writer, 0) == 0 || errno != ESRCH) return std::nullopt;
+  return target;
 }
 
 }  // namespace quorlen

@@ -13,6 +13,15 @@ namespace quorlen {
 // `verb` says what failed: "cannot {verb} {path}: …".
 int OpenRegularFile(const std::string& path, int flags, std::string_view verb);
 
+// Opens, with `flags` and O_CREAT, a file that only this program writes, such as a part file or a temporary, and never
+// through a link. A link, a folder, a pipe, a device, or a file with another name as well, that stands in its place is
+// removed, and so is any file there where `flags` hold O_EXCL; then a new file takes the name. The caller closes the
+// descriptor.
+int OpenOwnFile(const std::string& path, int flags, std::string_view verb);
+
+// Whether `path` lies inside `folder` once the links of both are followed.
+bool LiesWithin(const std::string& path, const std::string& folder);
+
 // Whether a read takes a named pipe, and waits for its writer: only where the user named the file on purpose, such as
 // a script given on the command line.
 enum class Pipes { Refused, Read };
@@ -21,10 +30,13 @@ enum class Pipes { Refused, Read };
 std::string ReadFile(const std::string& path, Pipes pipes = Pipes::Refused,
                      size_t limit = std::numeric_limits<size_t>::max());
 // The same, but none where there is no file, nor a folder for it.
-std::optional<std::string> ReadFileIfAny(const std::string& path);
+std::optional<std::string> ReadFileIfAny(const std::string& path, size_t limit = std::numeric_limits<size_t>::max());
 
 // Makes the missing folders, then replaces the file in one step: after a failure or a kill it holds all of the old
 // bytes or all of the new. What a killed writer left beside it goes at the next write.
 void WriteFileSafely(const std::string& path, std::string_view bytes);
+// Where `file` names what a killed writer left in the place of a safe write's new bytes, the name of the file that they
+// were for.
+std::optional<std::string> LeftTemporaryTarget(std::string_view file);
 
 }  // namespace quorlen

@@ -1,5 +1,7 @@
 #include "platform/engine/preferences.h"
 
+#include <fmt/core.h>
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -66,7 +68,11 @@ void Preferences::DeleteKey(const std::string& key) {
 
 void Preferences::Save() {
   failed = true;
-  WriteFileSafely(filePath, Json(Json::Members(values.begin(), values.end())).Dump(true));
+  const std::string text = Json(Json::Members(values.begin(), values.end())).Dump(true);
+  if (text.size() > kMaxFileSize) {
+    throw IoError(fmt::format("cannot write {}: it would be longer than {} bytes", filePath, kMaxFileSize));
+  }
+  WriteFileSafely(filePath, text);
   changed = failed = false;
 }
 
@@ -77,7 +83,7 @@ void Preferences::SaveChanges(bool atTheEnd) {
 void Preferences::Open(std::string path) {
   filePath = std::move(path);
   try {
-    const std::optional<std::string> text = ReadFileIfAny(filePath);
+    const std::optional<std::string> text = ReadFileIfAny(filePath, kMaxFileSize);
     if (!text) return;
     const Json json = Json::Parse(*text);
     values.insert(json.AsMembers().begin(), json.AsMembers().end());

@@ -8,6 +8,10 @@ namespace quorlen {
 // that is missing, or holds another kind of value, gives `fallback`.
 class Preferences {
  public:
+  // The most that the file may hold. A longer one is set aside as a damaged one is, and a write that would make it
+  // longer fails.
+  static constexpr size_t kMaxFileSize = 2 << 20;
+
   static int GetInt(const std::string& key, int fallback = 0);
   static void SetInt(const std::string& key, int value);
   static float GetFloat(const std::string& key, float fallback = 0);

@@ -33,6 +33,21 @@ Manifest BuiltInManifest(const std::string& package) {
   return At(path, [&] { return Manifest::Parse(text); });
 }
 
+// Those that other builds of the app kept, and what their killed writers left; but nothing through a link that leads
+// out of the data folder, where the files are the player's.
+void RemoveOtherManifests(const fs::path& folder, const fs::path& kept) {
+  if (!LiesWithin(folder, Application::DataFolder())) {
+    return Log::Info("{} leads out of {}: nothing in it is removed", folder.string(), Application::DataFolder());
+  }
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const std::string target = LeftTemporaryTarget(name).value_or(name);
+    const bool isManifest = target.ends_with(".manifest") && Sha256::IsDigest(target.substr(0, target.find('.')));
+    if (isManifest && entry.path() != kept && !fs::is_directory(entry.symlink_status(error))) fs::remove(entry, error);
+  }
+}
+
 // Runs `work` in the background and, if that does not raise, `then` with its result.
 template <class Work, class Then>
 void Carry(std::shared_ptr<Operation> operation, Work work, Then then) {
@@ -122,12 +137,11 @@ void AssetPackage::UseHost(std::shared_ptr<IDecryptionServices> decryption, Host
 
   // The kept manifest is named after the built-in one, so that what an earlier install of the app kept is not found.
   const fs::path kept = folder / (Sha256::Of(manifest.Dump()) + ".manifest");
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (entry.path() != kept && entry.is_regular_file(error)) fs::remove(entry, error);
-  }
+  RemoveOtherManifests(folder, kept);
   const std::vector<std::string> addresses{settings.mainHost, settings.fallbackHost};
-  const auto host = std::make_shared<const Host>(
-      Host{_name, addresses, settings.publicKey, settings.query, kept, BundleCache(folder / "bundles", addresses)});
+  const auto host =
+      std::make_shared<const Host>(Host{_name, addresses, settings.publicKey, settings.query, kept,
+                                        BundleCache(folder / "bundles", addresses, Application::DataFolder())});
   try {
     if (const std::optional<std::string> text = host->KeptManifest()) manifest = host->Verify(*text);
   } catch (const Error& problem) {

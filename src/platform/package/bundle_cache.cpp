@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/engine/engine.h"
 #include "platform/package/integrity.h"
@@ -81,15 +82,15 @@ class Attempt {
   Attempt(const BundleInfo& bundle, const std::string& path, std::atomic<int64_t>& received)
       : _bundle(bundle), _path(path), _partPath(path + ".part"), _received(received) {}
 
-  void Run(const std::string& url, double timeout, const Deadline& deadline, const std::stop_token& stop) {
-    if (!Claim(timeout, deadline, stop)) return;
+  void Run(const std::string& url, const FetchLimits& limits, const Deadline& deadline, const std::stop_token& stop) {
+    if (!Claim(limits.timeout, deadline, stop)) return;
     if (IsThere()) return static_cast<void>(unlink(_partPath.c_str()));
     _size = _part->Digest(_digest);
     if (_size >= _bundle.size) {
       if (Matches()) return Commit();
       Restart();
     }
-    Download(url, timeout, deadline, stop);
+    Download(url, limits, deadline, stop);
     if (_size < _bundle.size) throw IoError("the file is shorter than its manifest says");
     if (!Matches()) Reject("the file does not match its manifest");
     Commit();
@@ -103,8 +104,8 @@ class Attempt {
   bool Claim(double timeout, const Deadline& deadline, const std::stop_token& stop) {
     auto lastGrowth = WallClock::now();
     for (int64_t seen = -1; !IsThere(); std::this_thread::sleep_for(5ms)) {
-      // A pipe of that name would take the bytes, and hold the download once it is full.
-      const int part = _part.emplace(OpenRegularFile(_partPath, O_RDWR | O_CREAT | O_APPEND, "write")).Number();
+      // A pipe or a link of that name would take the bytes elsewhere, or hold the download once it is full.
+      const int part = _part.emplace(OpenOwnFile(_partPath, O_RDWR | O_APPEND, "write")).Number();
       const bool locked = flock(part, LOCK_EX | LOCK_NB) == 0;
       struct stat opened {
       }, named{};
@@ -124,7 +125,8 @@ class Attempt {
     return false;
   }
 
-  void Download(const std::string& url, double timeout, const Deadline& deadline, const std::stop_token& stop) {
+  void Download(const std::string& url, const FetchLimits& limits, const Deadline& deadline,
+                const std::stop_token& stop) {
     constexpr int kPartialContent = 206;
     bool isFirst = true;
     const Http::Receiver receive = [&](int status, std::string_view piece) {
@@ -132,7 +134,13 @@ class Attempt {
       if (std::ssize(piece) > _bundle.size - _size) Reject("the file is longer than its manifest says");
       Append(piece);
     };
-    Http::Stream({.url = url, .timeout = deadline.Left(), .stallTimeout = timeout, .offset = _size}, receive, stop);
+    Http::Stream({.url = url,
+                  .timeout = deadline.Left(),
+                  .stallTimeout = limits.timeout,
+                  .minRate = limits.minRate,
+                  .rateWindow = limits.rateWindow,
+                  .offset = _size},
+                 receive, stop);
   }
 
   void Append(std::string_view piece) {
@@ -161,7 +169,11 @@ class Attempt {
   // The disk starts on the file at once, and `Flush` waits for it.
   void Commit() {
     sync_file_range(_part->Number(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    Check(rename(_partPath.c_str(), _path.c_str()) == 0);
+    if (rename(_partPath.c_str(), _path.c_str()) == 0) return;
+    // A folder in the bundle's place would stop it at every start.
+    std::error_code error;
+    Check((errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) && fs::remove_all(_path, error) > 0 &&
+          rename(_partPath.c_str(), _path.c_str()) == 0);
   }
 
   void Check(bool succeeded) const {
@@ -184,8 +196,8 @@ bool IsIntact(const BundleInfo& bundle, const std::string& path) {
          digest.Finish() == bundle.sha256;
 }
 
-BundleCache::BundleCache(std::string folder, std::vector<std::string> hosts)
-    : _folder(std::move(folder)), _hosts(std::move(hosts)) {}
+BundleCache::BundleCache(std::string folder, std::vector<std::string> hosts, std::string home)
+    : _folder(std::move(folder)), _hosts(std::move(hosts)), _home(home.empty() ? _folder : std::move(home)) {}
 
 std::string BundleCache::PathOf(const BundleInfo& bundle) const { return JoinPath(_folder, bundle.FileName()); }
 
@@ -200,8 +212,20 @@ void BundleCache::Remove(const BundleInfo& bundle) const {
 
 void BundleCache::RemoveAllBut(const std::set<std::string>& digests) const {
   std::error_code ignored;
+  if (!fs::exists(_folder, ignored)) return;
+  if (!LiesWithin(_folder, _home)) {
+    return Log::Info("{} leads out of {}: nothing in it is removed", _folder, _home);
+  }
   for (const fs::directory_entry& entry : fs::directory_iterator(_folder, ignored)) {
-    if (!digests.contains(Split(entry.path().filename().string(), '.').front())) fs::remove(entry, ignored);
+    const std::string name = entry.path().filename().string();
+    const size_t dot = name.find('.');
+    const std::string_view digest = std::string_view(name).substr(0, dot),
+                           form = std::string_view(name).substr(dot + 1);
+    const bool isOwn = dot != name.npos && Sha256::IsDigest(digest) && (form == "bundle" || form == "bundle.part");
+    // Removing a link removes only the link.
+    if (isOwn && !digests.contains(std::string(digest)) && !fs::is_directory(entry.symlink_status(ignored))) {
+      fs::remove(entry, ignored);
+    }
   }
 }
 
@@ -215,7 +239,7 @@ void BundleCache::Fetch(const BundleInfo& bundle, const FetchLimits& limits, con
       std::error_code ignored;
       fs::create_directories(_folder, ignored);
       const std::string url = JoinPath(_hosts.at(tried % _hosts.size()), bundle.FileName());
-      Attempt(bundle, PathOf(bundle), progress).Run(url, limits.timeout, deadline, stop);
+      Attempt(bundle, PathOf(bundle), progress).Run(url, limits, deadline, stop);
       progress = bundle.size;
       return;
     } catch (const IoError&) {

@@ -13,8 +13,10 @@ namespace quorlen {
 struct FetchLimits {
   // Tries after the first.
   int retries = 3;
-  // A try fails after this many seconds without a byte.
+  // A try fails after this many seconds without a byte, and where fewer than `minRate` bytes a second come over
+  // `rateWindow` seconds.
   double timeout = 60;
+  double minRate = 1024, rateWindow = 60;
   // For the whole fetch: every try, and the wait for another that fetches the bundle; 0 for none.
   double total = 0;
 };
@@ -27,14 +29,15 @@ bool IsIntact(const BundleInfo& bundle, const std::string& path);
 class BundleCache {
  public:
   BundleCache() = default;
-  // Tries go to the hosts in turn.
-  BundleCache(std::string folder, std::vector<std::string> hosts);
+  // Tries go to the hosts in turn. Files are removed only while the folder, its links followed, lies in `home`, by
+  // default the folder itself.
+  BundleCache(std::string folder, std::vector<std::string> hosts, std::string home = {});
 
   std::string PathOf(const BundleInfo& bundle) const;
   // By its size only.
   bool Has(const BundleInfo& bundle) const;
   void Remove(const BundleInfo& bundle) const;
-  // Keeps the files, whole or begun, of the bundles with these digests.
+  // Keeps the files, whole or begun, of the bundles with these digests, and all that is not a bundle's.
   void RemoveAllBut(const std::set<std::string>& digests) const;
 
   // Blocks until it has the bundle, or raises the last try's error. It resumes a broken transfer, and waits for one of
@@ -48,6 +51,7 @@ class BundleCache {
  private:
   std::string _folder;
   std::vector<std::string> _hosts;
+  std::string _home;
 };
 
 }  // namespace quorlen

@@ -118,14 +118,14 @@ class Transfer {
     constexpr int kPollMilliseconds = 50;
     CURLM* const multi = _session.get();
     const std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
-    const WallClock::time_point began = _lastPiece = WallClock::now();
+    const WallClock::time_point began = _lastPiece = _windowStart = WallClock::now();
     curl_multi_add_handle(multi, _easy);
     while (!stop.stop_requested() && !Engine::IsInterrupted()) {
       int count = 0;
       if (const CURLMcode code = curl_multi_perform(multi, &count)) throw IoError(curl_multi_strerror(code));
       if (const CURLMsg* message = curl_multi_info_read(multi, &count)) return message->data.result;
       if ((_request.timeout > 0 && SecondsSince(began) > _request.timeout) ||
-          (_request.stallTimeout > 0 && SecondsSince(_lastPiece) > _request.stallTimeout)) {
+          (_request.stallTimeout > 0 && SecondsSince(_lastPiece) > _request.stallTimeout) || IsTooSlow()) {
         throw IoError(kTimedOut);
       }
       curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
@@ -133,11 +133,21 @@ class Transfer {
     throw IoError(kCancelled);
   }
 
+  // Each window of the rate starts where the one before ended.
+  bool IsTooSlow() {
+    if (_request.minRate <= 0 || SecondsSince(_windowStart) < _request.rateWindow) return false;
+    if (static_cast<double>(_received - _windowBytes) < _request.minRate * _request.rateWindow) return true;
+    _windowStart = WallClock::now();
+    _windowBytes = _received;
+    return false;
+  }
+
   static size_t Receive(char* bytes, size_t, size_t count, void* transfer) {
     Transfer& self = *static_cast<Transfer*>(transfer);
     try {
       self._receiver(self.Status(), {bytes, count});
       self._lastPiece = WallClock::now();
+      self._received += static_cast<int64_t>(count);
       return count;
     } catch (const std::exception&) {
       self._receiverError = std::current_exception();
@@ -158,7 +168,8 @@ class Transfer {
   curl_slist* _headers = nullptr;
   char _errorText[CURL_ERROR_SIZE] = "";
   std::exception_ptr _receiverError;
-  WallClock::time_point _lastPiece;
+  WallClock::time_point _lastPiece, _windowStart;
+  int64_t _received = 0, _windowBytes = 0;
 };
 
 }  // namespace
@@ -184,7 +195,9 @@ std::shared_ptr<HttpCall> Http::Send(HttpRequest request) {
 HttpResponse Http::Perform(const HttpRequest& request, const std::stop_token& stop) {
   HttpResponse response;
   const Receiver keep = [&](int, std::string_view piece) {
-    if (piece.size() > request.maxBodySize - response.body.size()) throw IoError("the answer is too long");
+    if (piece.size() > request.maxBodySize - response.body.size()) {
+      throw IoError(fmt::format("the answer is too long: over {} bytes", request.maxBodySize));
+    }
     response.body += piece;
   };
   response.status = Stream(request, keep, stop);

@@ -21,6 +21,10 @@ struct HttpRequest {
   double timeout = 100;
   // For each piece of the answer's body; 0 for none.
   double stallTimeout = 0;
+  // A transfer that receives fewer than `minRate` bytes a second over `rateWindow` seconds times out; 0 for no such
+  // rate.
+  double minRate = 0;
+  double rateWindow = 60;
   bool followRedirects = true;
   bool keepAlive = true;
   // Asks for the body from this byte on. The status is 206 when the host complies.

@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -215,7 +217,7 @@ TEST_F(StartFlow, APasswordInTheHostsAddressStaysOutOfTheLog) {
 }
 
 TEST_F(StartFlow, AHostsLongAddressIsCutInTheLog) {
-  WriteFileSafely(publisher.WebRoot("svr.txt"), "http://" + std::string(8 << 20, 'a') + "|");
+  WriteFileSafely(publisher.WebRoot("svr.txt"), "http://" + std::string(4000, 'a') + "|");
   Scenes::Load("Launcher");
   AwaitBoxes();
   std::vector<std::string> lines = TakeLines();
@@ -224,6 +226,20 @@ TEST_F(StartFlow, AHostsLongAddressIsCutInTheLog) {
   for (const std::string& line : lines) size += line.size();
   EXPECT_THAT(lines, Contains(HasSubstr("bytes cut]")));
   EXPECT_LT(size, 64u << 10);
+}
+
+TEST_F(StartFlow, LaunchFilesLongerThanAnyAddressListAreTakenAsDamaged) {
+  const std::string pad(8 << 20, ' ');
+  WriteFileSafely(publisher.WebRoot("svr.txt"), "http://elsewhere.invalid|game.example.invalid#7" + pad);
+  WriteFileSafely(publisher.WebRoot("fouce.txt"), "https://store.example.invalid/" + pad);
+  Scenes::Load("Launcher");
+  ASSERT_TRUE(AwaitMain());
+  EXPECT_EQ(AppConst::Host, PacketLoadSetting::Packaged().Host);
+  EXPECT_EQ(AppConst::RemotaAssetsUrl, host.Url());
+  EXPECT_TRUE(AwaitLine("/fouce.txt"));
+  for (const char* file : {"/svr.txt", "/fouce.txt"}) {
+    EXPECT_THAT(log, HasSubstr(fmt::format("too long: over 4096 bytes   path---->  {}{}", host.Url(), file)));
+  }
 }
 
 TEST_F(StartFlow, ARetryDuringADownloadTakesItsPlace) {
@@ -238,12 +254,15 @@ TEST_F(StartFlow, ARetryDuringADownloadTakesItsPlace) {
 }
 
 TEST_F(StartFlow, AForcedUpdateStopsItAndOffersTheStore) {
-  const std::string address = "https://store.example.invalid/a b;$(c)", opened = scratch.Path("opened");
+  const std::string address = "https://user:PASSWORD@store.example.invalid/a b;$(c)", opened = scratch.Path("opened");
   fs::permissions(scratch.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" >" + opened), fs::perms::owner_all);
   setenv("PATH", scratch.Path("bin").c_str(), 1);
   WriteFileSafely(publisher.WebRoot("fouce.txt"), address + "\n");
   Scenes::Load("Launcher");
   EXPECT_THAT(AwaitBoxes(), HasSubstr("检测到新版本.\n"));
+  // A run without a window says why it goes no further.
+  EXPECT_THAT(TakeErrors(), ElementsAre("A forced update is required: the start waits for the player to open "
+                                        "https://***@store.example.invalid/a b;$(c)"));
   const Ref<Transform> box = Boxes().back();
   EXPECT_EQ(TextAt(*box, "btn_ok") + TextAt(*box, "btn_exit"), "前往更新退出游戏");
   EXPECT_EQ(box->Find("btn_ok")->LocalPosition(), Vector3(150, -180, 0));

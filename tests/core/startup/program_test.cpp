@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/base/files.h"
 
@@ -112,20 +113,29 @@ TEST_F(Program, ASignalEndsARequestThatHoldsTheFrame) {
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 3);
 }
 
-TEST_F(Program, APipeForPreferencesIsSetAsideAndTheGameGoesOn) {
+TEST_F(Program, PreferencesThatCannotBeUsedAreSetAsideAndTheGameGoesOn) {
   const std::string path = _folder.Path("data/preferences.json");
-  std::filesystem::create_directories(_folder.Path("data"));
-  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  Process client = Start(R"(
-    print("level " .. Client.Preferences.GetInt("level", -1))
-    Client.Preferences.SetInt("level", 2)
-    Client.ThreadUtilitys.ToMainThread(function() Client.Application.Quit(0) end)
-  )");
-  EXPECT_EQ(client.Wait(20), 0);
-  EXPECT_THAT(client.Output(), HasSubstr("level -1\n"));
-  EXPECT_THAT(client.Errors(), HasSubstr("preferences.json: it is not a regular file"));
-  EXPECT_THAT(ReadFile(path), HasSubstr("\"level\": 2"));
-  EXPECT_TRUE(std::filesystem::is_fifo(path + ".damaged"));
+  std::string numbers = "{\"level\": [0";
+  while (numbers.size() < (3 << 20)) numbers += ",0";
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "preferences.json: it is not a regular file"},
+      {[&] { _folder.Write("data/preferences.json", numbers + "]}"); }, "longer than 2097152 bytes"}};
+  for (const auto& [plant, error] : cases) {
+    SCOPED_TRACE(error);
+    std::filesystem::remove_all(_folder.Path("data"));
+    std::filesystem::create_directories(_folder.Path("data"));
+    plant();
+    Process client = Start(R"(
+      print("level " .. Client.Preferences.GetInt("level", -1))
+      Client.Preferences.SetInt("level", 2)
+      Client.ThreadUtilitys.ToMainThread(function() Client.Application.Quit(0) end)
+    )");
+    EXPECT_EQ(client.Wait(20), 0);
+    EXPECT_THAT(client.Output(), HasSubstr("level -1\n"));
+    EXPECT_THAT(client.Errors(), HasSubstr(error));
+    EXPECT_THAT(ReadFile(path), HasSubstr("\"level\": 2"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+  }
 }
 
 TEST_F(Program, AStartScriptMayComeThroughAPipe) {

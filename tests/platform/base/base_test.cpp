@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/base/files.h"
@@ -140,6 +141,29 @@ TEST(SafeWrites, AKillLeavesTheOldBytesOrTheNew) {
   }
   std::ranges::sort(left);
   EXPECT_THAT(left, ElementsAre("file", fmt::format("file.{}.new", getppid()), "file.x.new"));
+}
+
+TEST(SafeWrites, WhatStandsInTheNewBytesPlaceGivesWayAndNothingElseIsWritten) {
+  namespace fs = std::filesystem;
+  const ScratchFolder folder;
+  const std::string path = folder.Path("file"), mine = folder.Write("mine", "mine");
+  const std::string temporary = fmt::format("{}.{}.new", path, gettid());
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a link", [&] { fs::create_symlink(mine, temporary); }},
+      {"a link to a device", [&] { fs::create_symlink("/dev/null", temporary); }},
+      {"a link that leads nowhere", [&] { fs::create_symlink(folder.Path("nowhere"), temporary); }},
+      {"another name of a file", [&] { fs::create_hard_link(mine, temporary); }},
+      {"a file", [&] { folder.Write("file." + std::to_string(gettid()) + ".new", "left"); }},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0); }},
+      {"a folder", [&] { folder.Write(fmt::format("file.{}.new/inner", gettid()), "inner"); }}};
+  for (const auto& [what, plant] : cases) {
+    plant();
+    WriteFileSafely(path, what);
+    EXPECT_EQ(ReadFile(path), what);
+    EXPECT_EQ(ReadFile(mine), "mine") << what;
+    EXPECT_FALSE(fs::exists(folder.Path("nowhere"))) << what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << what;
+  }
 }
 
 TEST(Files, OnlyRegularFilesAreOpenedAndNothingWaits) {

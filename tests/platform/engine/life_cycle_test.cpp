@@ -190,5 +190,15 @@ TEST_F(Platform, PreferencesThatCouldNotBeWrittenAreWrittenAtTheEnd) {
   EXPECT_THAT(ReadFile(path), HasSubstr("\"level\": 3"));
 }
 
+TEST_F(Platform, PreferencesTooLongToBeReadAgainAreNotWritten) {
+  Preferences::SetInt("level", 3);
+  Preferences::Save();
+  Preferences::SetString("story", std::string(Preferences::kMaxFileSize, 'x'));
+  EXPECT_THAT(ErrorOf(Preferences::Save), HasSubstr("longer than 2097152 bytes"));
+  EXPECT_THAT(ReadFile(scratch.Path("data/preferences.json")),
+              AllOf(HasSubstr("\"level\": 3"), Not(HasSubstr("story"))));
+  Preferences::DeleteKey("story");
+}
+
 }  // namespace
 }  // namespace quorlen

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "platform/base/files.h"
 #include "platform/engine/engine.h"
@@ -112,18 +113,17 @@ TEST_F(PackageTest, ABadTransferNeverEntersTheCacheAndABrokenOneResumes) {
   const struct {
     const char *fault, *error, *then;
     int ranges;
-    double timeout = 60;
-  } cases[] = {{"flip", "does not match", "none", 0},
-               {"endless", "longer", "none", 0},
-               {"cut", "remaining", "none", 1},
-               {"cut", "remaining", "whole", 1},
-               {"stall", "timed out", "none", 1, 1.5}};
+    double timeout = 60, rateWindow = 60;
+  } cases[] = {{"flip", "does not match", "none", 0},  {"endless", "longer", "none", 0},
+               {"cut", "remaining", "none", 1},        {"cut", "remaining", "whole", 1},
+               {"stall", "timed out", "none", 1, 1.5}, {"drip", "timed out", "none", 1, 60, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
     fs::remove_all(scratch.Path("data/cache/DefaultPackage/bundles"));
     const int before = host.Count("bytes=");
     host.Misbehave(".bundle", c.fault);
-    EXPECT_THAT(Download(Tags{"two"}, {.retries = 0, .timeout = c.timeout}), HasSubstr(c.error));
+    EXPECT_THAT(Download(Tags{"two"}, {.retries = 0, .timeout = c.timeout, .rateWindow = c.rateWindow}),
+                HasSubstr(c.error));
     EXPECT_THAT(Cached(".bundle"), IsEmpty());
     host.Misbehave(".bundle", c.then);
     EXPECT_EQ(Download(Tags{"two"}, {.retries = 0}), "");
@@ -244,12 +244,66 @@ TEST_F(PackageTest, APipeInTheCacheIsReportedAndReplacedNotWaitedOn) {
   ASSERT_EQ(Update(), "");
   TakeErrors();
   EXPECT_TRUE(fs::is_regular_file(kept));
+}
 
+TEST_F(PackageTest, WhatStandsInAPartFilesPlaceGivesWayAndNothingElseIsWritten) {
+  ASSERT_EQ(Update(), "");
   ASSERT_EQ(Download(Tags{"two"}), "");
-  const std::string bundle = Cached(".bundle").at(0);
+  const std::string bundle = Cached(".bundle").at(0), part = bundle + ".part", mine = scratch.Write("mine", "mine");
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a link", [&] { fs::create_symlink(mine, part); }},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", part); }},
+      {"a link that leads nowhere", [&] { fs::create_symlink(scratch.Path("nowhere"), part); }},
+      {"another name of a file", [&] { fs::create_hard_link(mine, part); }},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(part.c_str(), 0600), 0); }},
+      {"a folder", [&] { WriteFileSafely(part + "/file", "mine"); }}};
+  for (const auto& [what, plant] : cases) {
+    SCOPED_TRACE(what);
+    fs::remove(bundle);
+    plant();
+    EXPECT_EQ(Download(Tags{"two"}, {.retries = 0}), "");
+    EXPECT_FALSE(fs::exists(scratch.Path("nowhere")));
+    EXPECT_EQ(ReadFile(mine), "mine");
+    Restart();
+    EXPECT_TRUE(package.Read("Assets/two/b.txt") == big);
+  }
+
+  // Nor does a folder in the bundle's place stop it.
   fs::remove(bundle);
-  ASSERT_EQ(mkfifo((bundle + ".part").c_str(), 0600), 0);
-  EXPECT_THAT(Download(Tags{"two"}, {.retries = 0}), HasSubstr(".part: it is not a regular file"));
+  WriteFileSafely(bundle + "/file", "");
+  EXPECT_EQ(Download(Tags{"two"}, {.retries = 0}), "");
+  EXPECT_TRUE(fs::is_regular_file(bundle));
+}
+
+TEST_F(PackageTest, TheCacheRemovesOnlyItsOwnFilesAndNothingThroughALinkThatLeadsOut) {
+  ASSERT_EQ(Update(), "");
+  const std::string cache = "data/cache/DefaultPackage", stale(64, 'a');
+  const std::string players[] = {cache + "/photo.jpg", cache + "/old.manifest", cache + "/bundles/notes.txt",
+                                 cache + "/bundles/" + std::string(64, 'b') + ".bundle/x", cache + "/bundles/b.bundle"};
+  const std::string own[] = {cache + "/" + stale + ".manifest", cache + "/bundles/" + stale + ".bundle",
+                             cache + "/bundles/" + stale + ".bundle.part"};
+  // The data folder itself may be a link: it comes last, as it stays one.
+  for (const std::string& link : {cache, cache + "/bundles", std::string("data")}) {
+    SCOPED_TRACE(link);
+    const std::string folder = scratch.Path("mine");
+    fs::remove_all(folder);
+    fs::rename(scratch.Path(link), folder);
+    fs::create_directory_symlink(folder, scratch.Path(link));
+    for (const std::string& file : players) scratch.Write(file, "mine");
+    for (const std::string& file : own) scratch.Write(file, "");
+    Restart();
+    ASSERT_EQ(Download(), "");
+    ASSERT_EQ(Await(package.ClearUnusedCacheFiles()), "");
+    for (const std::string& file : players) EXPECT_EQ(ReadFile(scratch.Path(file)), "mine") << file;
+    for (const std::string& file : own) {
+      EXPECT_EQ(fs::exists(scratch.Path(file)), link != "data" && file.starts_with(link + "/")) << file;
+    }
+    EXPECT_EQ(Missing(), 0);
+    if (link != "data") {
+      fs::remove(scratch.Path(link));
+      fs::rename(folder, scratch.Path(link));
+    }
+  }
 }
 
 TEST_F(PackageTest, AFullOrUnwritableCacheIsAnError) {

@@ -55,6 +55,18 @@ TEST_F(HttpTest, EveryFaultOfTheHostFailsTheCall) {
   }
 }
 
+TEST_F(HttpTest, OnlyATransferBelowItsRateTimesOut) {
+  const UnrulyHost host(scratch.Path("web"));
+  scratch.Write("web/big.txt", std::string(400'000, 'x'));
+  for (const auto& [fault, path, error] : {std::tuple{"drip", "/a.txt", "timed out"},
+                                           {"slow", "/big.txt", "nothing was raised"},
+                                           {"none", "/big.txt", "nothing was raised"}}) {
+    host.Misbehave("", fault);
+    const HttpRequest request{.url = host.Url() + path, .minRate = 1024, .rateWindow = 0.1};
+    EXPECT_THAT(ErrorOf([&] { Http::Perform(request); }), HasSubstr(error)) << fault;
+  }
+}
+
 TEST_F(HttpTest, ShutdownEndsTransfersThatWouldNeverEnd) {
   const UnrulyHost host(scratch.Path("web"));
   host.Misbehave("", "stall");
