@@ -69,6 +69,9 @@ TEST_F(Hall, AFailedOrDroppedConnectionIsLoggedAndCanBeMadeAgain) {
   Listen();
   Lua("sdk:ReConnect()");
   EXPECT_TRUE(Logs("Status Code from Server: 403 and Message: Forbidden"));
+  // A long refusal is cut as a frame is, its keys masked.
+  Lua(R"(sdk.Openid = "talker" sdk:ReConnect())");
+  EXPECT_TRUE(Logs("Status Code from Server: 403 and Message: *** " + std::string(1020, 'x')));
   EXPECT_EQ(Heard(), "");
 
   Lua(R"(sdk.Openid = "a/../b c\r\n?" sdk:ReConnect())");
@@ -118,12 +121,14 @@ TEST_F(Hall, KeysAreMaskedInEveryFormAndLongFramesAreCut) {
   Lua(R"(sdk:SendMessageToHall('echo SECRETport1id%3D %53ECRETport1id%3d \\u0053ECRETport1id= \\x53ECRET2 &#83;ECRET2'))");
   EXPECT_TRUE(Logs("收到大厅消息：echo *** *** *** *** ***"));
   Lua(R"(sdk:SendMessageToHall('{"cmd":"x","OpenKey":"other","param":"%7B%22a%22%3A%22SECRET2%22%7D"}'))");
-  EXPECT_TRUE(Logs(R"(发送请求：{"cmd":"x","OpenKey":"***","param":"{\"a\":\"***\"}"})"));
+  EXPECT_TRUE(Logs(R"(发送请求：{"cmd":"x","OpenKey":"***","param":"%7B%22a%22%3A%22***%22%7D"})"));
   Lua(R"(sdk:pay_test('{"openkey":"\\u0053ECRET2","n":1}'))");
   EXPECT_TRUE(Logs(R"(发送请求：{ "cmd":"pay", "param":"%7b%22openkey%22%3a%22***%22%2c%22n%22%3a1%7d"})"));
   // A base64 key, partly escaped.
   Lua(R"(sdk.Pfkey = 'SECRET+2/x==' sdk:SendMessageToHall('echo SECRET+2%2Fx%3D%3D SECRET+2\\/x=='))");
   EXPECT_TRUE(Logs("收到大厅消息：echo *** ***"));
+  Lua("sdk:Pay(params{goodstokenurl = 'http://pay.example/t?x=' .. sdk.Key, sandbox = '0'})");
+  EXPECT_TRUE(Logs(" goodstokenurl    http://pay.example/t?x=***"));
   Lua("sdk.Pfkey = 'SECRET2' sdk:buy_vip_test(sdk.Key)");
   EXPECT_TRUE(Logs(R"(发送请求： {"cmd":"buy_vip","param":"***"})"));
   EXPECT_TRUE(HallHears(R"(frame [ {"cmd":"buy_vip","param":"SECRETport1id%3d"}])"));
