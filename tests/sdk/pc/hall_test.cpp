@@ -1,3 +1,8 @@
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
 #include "platform/device/programs.h"
 #include "sdk/channel_test.h"
 #include "sdk/recording_program.h"
@@ -192,6 +197,27 @@ TEST_F(Hall, ProgramsAndPagesAreStartedWithoutAShell) {
             "qqgameprotocol:///openembedwebdialog Caption=生日专属特权 Width=700 Height=500 New=1 "
             "Url=https://hall.example.invalid/dawanka2/#/srzstq\n");
   EXPECT_EQ(TakeErrors().size(), 3u);
+}
+
+// The system's opener prints the address it is given, password and all: none of it may reach the game's streams, which
+// only the log's masks guard.
+TEST(Programs, WriteNothingIntoTheGamesOwnStreams) {
+  const ScratchFolder folder;
+  const std::string opener = folder.Write(
+      "bin/xdg-open", "#!/bin/sh\nread line\necho \"opening $1 $line\"\necho \"opening $1\" >&2\ntouch \"$0.done\"\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  Process client({BuildPath("quorlen"), "--headless", "--mode", "simulate", "--project", SourcePath("sample"), "--data",
+                  folder.Path("data"), "--script",
+                  folder.Write("start.lua", "Client.Desktop.OpenUrl('https://u:pw@store.example/') print('opened')")},
+                 {"PATH=" + folder.Path("bin") + ":/usr/bin:/bin"});
+  ASSERT_TRUE(client.WaitForText("opened"));
+  for (int wait = 0; wait < 1000 && !std::filesystem::exists(opener + ".done"); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(std::filesystem::exists(opener + ".done"));
+  client.Signal(SIGTERM);
+  client.Wait();
+  EXPECT_THAT(client.Output() + client.Errors(), testing::Not(HasSubstr("opening")));
 }
 
 }  // namespace
