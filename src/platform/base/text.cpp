@@ -94,7 +94,7 @@ bool IsControl(char c) { return HasControlCharacter({&c, 1}); }
 constexpr std::string_view kAddressEnds = " \\\"'<>()[]{},;|!=&+*`";
 
 // A password is rarely longer, in characters; the bound keeps a long text's masking linear. A host name is never.
-constexpr size_t kMaxUserInfo = 128, kMaxHost = 255;
+constexpr size_t kMaxUserInfo = 256, kMaxHost = 255;
 // A character takes at most 4 bytes, and a byte at most 6 in the text ("\u0040", "%E4"); a user name and a password
 // are each at most `kMaxUserInfo` characters.
 static_assert(2 * kMaxUserInfo * 4 * 3 + 4 * 6 <= kUserInfoReach);

@@ -40,11 +40,11 @@ bool IsWebAddress(std::string_view url);
 // - without a scheme: a word "user:password@host" that goes on as an address, with a port, path, query or fragment
 //   ("u:pw@h/path"); so a mailbox such as "me@host" or "name:me@host" in prose stays;
 // and in each, characters written percent-encoded or as JSON escapes ("http:\/\/", "%3A%2F%2F", "\u0040"). A user
-// name and a password are each looked for up to 128 characters.
+// name and a password are each looked for up to 256 characters.
 std::string MaskUserInfo(std::string_view text);
 // The most bytes that one masked user information spans, with its scheme's "://" and its escapes: a part of a text that
 // starts this far before another is masked there as in the whole text.
-inline constexpr size_t kUserInfoReach = 4 << 10;
+inline constexpr size_t kUserInfoReach = 8 << 10;
 
 // Joins with one "/" unless `first` ends in a separator. A rooted `second` is returned alone.
 std::string JoinPath(std::string_view first, std::string_view second);
