@@ -154,8 +154,8 @@ std::optional<size_t> UserInfoEnd(std::string_view text, size_t start, bool with
     token = TokenAt(text, at);
     const bool endsLine = token.size == 0 || (IsControl(token.value) && token.value != '\t') || IsIn(token.value, "<>");
     if (endsLine || (!withScheme && (IsIn(token.value, "\" ") || IsControl(token.value)))) break;
-    // Another address starts.
-    if (token.value == ':') {
+    // Another address starts: a password rarely holds one.
+    if (token.value == ':' && first) {
       const Token slash = TokenAt(text, at + token.size);
       if (slash.value == '/' && TokenAt(text, at + token.size + slash.size).value == '/') break;
     }

@@ -356,9 +356,9 @@ bool KeyMask::MaskJson(std::string_view text, const Sources& sources, size_t exa
 
 void KeyMask::Mask(std::string_view text, const Sources& sources, size_t exact, int decodings, int radix,
                    Findings& findings) const {
-  // A JSON text is masked as a whole, and never decoded further but in its strings.
-  if (decodings > 0 && MaskJson(text, sources, exact, decodings, radix, findings)) return;
+  // A JSON text is masked as a whole, and never decoded further but in its strings. A key may span its marks too.
   FindKeys(text, sources, exact, findings);
+  if (decodings > 0 && MaskJson(text, sources, exact, decodings, radix, findings)) return;
   Layer layer;
   Sources layerSources = sources;
   for (; decodings > 0; --decodings) {
@@ -373,8 +373,8 @@ void KeyMask::Mask(std::string_view text, const Sources& sources, size_t exact, 
     layerSources = {layer.from.data(), 0, layer.text.size(), sources.end};
     text = layer.text;
     exact = layer.exact;
-    if (MaskJson(text, layerSources, exact, decodings - 1, radix, findings)) break;
     FindKeys(text, layerSources, exact, findings);
+    if (MaskJson(text, layerSources, exact, decodings - 1, radix, findings)) break;
   }
 }
 

@@ -77,7 +77,7 @@ TEST(Text, MasksTheUserInformationOfAddresses) {
       // A password as users write it, with raw characters that an address reserves.
       {"http://u:p#w@h/", "http://***@h/"},
       {"http://u:p w@h", "http://***@h"},
-      {"http://u:p/w?x@h:1/a http://u:p:/w@h", "http://***@h:1/a http://***@h"},
+      {"http://u:p/w?x@h:1/a http://u:p:/w@h http://u:p://w@h", "http://***@h:1/a http://***@h http://***@h"},
       {"http://u:1234@h", "http://***@h"},
       {"http://u:p%40w@h/", "http://***@h/"},
       {"http://u:p@PW:1@h/ http://u:p@w:x@h", "http://***@h/ http://***@h"},

@@ -56,6 +56,8 @@ TEST(KeyMask, KeysThatMatchTheMaskOrRunLongAreMaskedAsAnyOther) {
       {"*", "x*y %2A " + PercentEncoded("z", 8), "x***y *** " + PercentEncoded("z", 8)},
       {"***", "****** %2A%2A%2A", "*** ***"},
       {"%41", "%41 %2541 A", "*** *** A"},
+      // A key that spans the marks of a JSON text.
+      {"1,2", "[1,2]", "[***]"},
       {longKey, "<" + std::string(30000, 'a') + " b> " + std::string(30000, 'a') + "%2Bb", "<***> ***"},
       {longKey, std::string(30001, 'a') + "+c", std::string(30001, 'a') + "+c"},
   };
