@@ -110,21 +110,21 @@ bool EndsHost(const Token& next, bool withScheme) {
 }
 
 // How surely the "@" before `at` ends a password, by what follows it.
-enum class HostAfter { none, loosely, surely };
+enum class HostAfter { None, Loosely, Surely };
 
 HostAfter HostAt(std::string_view text, size_t at, bool withScheme) {
   size_t hostSize = 0;
   Token next = TokenAt(text, at);
   for (; IsHostCharacter(next.value) && hostSize <= kMaxHost; next = TokenAt(text, at += next.size)) ++hostSize;
-  if (hostSize == 0 || hostSize > kMaxHost) return HostAfter::none;
-  if (EndsHost(next, withScheme)) return HostAfter::surely;
-  if (next.value != ':') return HostAfter::none;
+  if (hostSize == 0 || hostSize > kMaxHost) return HostAfter::None;
+  if (EndsHost(next, withScheme)) return HostAfter::Surely;
+  if (next.value != ':') return HostAfter::None;
   // A port, whose digits an address must go on or end after; "h:1@" is part of a password.
   size_t digits = 0;
   for (next = TokenAt(text, at += next.size); next.value >= '0' && next.value <= '9'; ++digits) {
     next = TokenAt(text, at += next.size);
   }
-  return digits > 0 && EndsHost(next, withScheme) ? HostAfter::surely : HostAfter::loosely;
+  return digits > 0 && EndsHost(next, withScheme) ? HostAfter::Surely : HostAfter::Loosely;
 }
 
 // The position of the "@" that ends the user information starting at `start`, if there is one. `withScheme`: it
@@ -161,8 +161,8 @@ std::optional<size_t> UserInfoEnd(std::string_view text, size_t start, bool with
     }
     if (token.value != '@' || (count == 0 && !withScheme)) continue;
     const HostAfter host = HostAt(text, at + token.size, withScheme);
-    if (host == HostAfter::surely || (host == HostAfter::loosely && !withScheme)) return at;
-    if (host == HostAfter::loosely && !loosely) loosely = at;
+    if (host == HostAfter::Surely || (host == HostAfter::Loosely && !withScheme)) return at;
+    if (host == HostAfter::Loosely && !loosely) loosely = at;
     if (!first) first = at;
   }
   if (!withScheme) return std::nullopt;

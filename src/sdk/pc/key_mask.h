@@ -36,8 +36,10 @@ class KeyMask {
 
   // The masked text of `text`, read as far as `read`, and cut to `limit` bytes.
   std::string Shown(std::string_view text, size_t read, size_t limit) const;
-  Findings Find(std::string_view text, size_t exact, int radix) const;
-  // `exact` is where `text` stops being known, the rest of it cut off or told wrongly, or none for a whole text.
+  // Notes in `findings` the bytes of the text given that make a key, in `text` or in what `decodings` layers of escapes
+  // undone make of it; `sources` tells where the bytes of `text` came from. `exact` is where `text` stops being known,
+  // the rest of it cut off or told wrongly, or none for a whole text. `radix` reads a backslash and digits: 8 as C
+  // does, 10 as Lua does.
   void Mask(std::string_view text, const Sources& sources, size_t exact, int decodings, int radix,
             Findings& findings) const;
   // False for a text that is not JSON.
