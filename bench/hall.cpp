@@ -29,6 +29,26 @@ const Benchmark kHallFrames("hall frames", [] {
     AtMost(fmt::format("masking a 15 MiB {} frame for the log / a frame at 30 a second", what),
            Seconds([&] { mask(frame, kShownBytes); }) * 30, 0.1);
   }
+
+  // The hall picks the keys too: one that the mask's own stars hold, and a long one that nearly matches everywhere,
+  // both in a frame that every layer of decoding reads.
+  constexpr size_t kKeyedFrameBytes = 60000;
+  // "z" percent-encoded eight times over.
+  std::string escaped = "%";
+  for (int layer = 1; layer < 8; ++layer) escaped += "25";
+  escaped += "7A";
+  const struct {
+    const char* what;
+    std::string key, frame;
+  } keyed[] = {
+      {"the key \"*\"", "*", std::string(kKeyedFrameBytes, '*') + escaped},
+      {"a 30,000-byte key", std::string(29999, 'a') + "+", std::string(kKeyedFrameBytes, 'a') + escaped},
+  };
+  for (const auto& [what, key, frame] : keyed) {
+    const KeyMask keyMask({key});
+    AtMost(fmt::format("masking a 60 KB frame under {} for the log / a frame at 30 a second", what),
+           Seconds([&] { keyMask(frame, kShownBytes); }) * 30, 0.1);
+  }
 });
 
 }  // namespace

@@ -90,20 +90,52 @@ bool IsAlphaNumeric(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <=
 bool IsUserCharacter(char c) { return IsAlphaNumeric(c) || IsIn(c, "-._~!$&'()*+,;=") || (c & 0x80); }
 bool IsHostCharacter(char c) { return IsAlphaNumeric(c) || IsIn(c, "-._~[]") || (c & 0x80); }
 bool IsControl(char c) { return HasControlCharacter({&c, 1}); }
-// What may follow a host in an address: a port, a path, a query or a fragment, or the end of the address.
-constexpr std::string_view kAddressParts = ":/?#", kAddressEnds = " \\\"'<>()[],;|";
+// What may end an address in prose or markup.
+constexpr std::string_view kAddressEnds = " \\\"'<>()[]{},;|!=&+*`";
 
-// A password is rarely longer; the bound keeps a long text's masking linear.
-constexpr size_t kMaxUserInfo = 256;
-// "\u0040" is the longest token; a user name and a password are each at most `kMaxUserInfo` of them.
-static_assert(2 * kMaxUserInfo * 6 + 4 * 6 <= kUserInfoReach);
+// A password is rarely longer, in characters; the bound keeps a long text's masking linear. A host name is never.
+constexpr size_t kMaxUserInfo = 256, kMaxHost = 255;
+// A character takes at most 4 bytes, and a byte at most 6 in the text ("\u0040", "%E4"); a user name and a password
+// are each at most `kMaxUserInfo` characters.
+static_assert(2 * kMaxUserInfo * 4 * 3 + 4 * 6 <= kUserInfoReach);
+
+// Counts characters, not bytes: a byte that goes on a UTF-8 sequence counts for nothing.
+size_t CharactersOf(const Token& token) { return (token.value & 0xC0) != 0x80; }
+
+// What follows a host, or a port, when an address goes on or ends there: after a scheme, also the end of the text, a
+// control character, or a character that ends an address in prose or markup.
+bool EndsHost(const Token& next, bool withScheme) {
+  return IsIn(next.value, "/?#") ||
+         (withScheme && (next.size == 0 || IsControl(next.value) || IsIn(next.value, kAddressEnds)));
+}
+
+// How surely the "@" before `at` ends a password, by what follows it.
+enum class HostAfter { None, Loosely, Surely };
+
+HostAfter HostAt(std::string_view text, size_t at, bool withScheme) {
+  size_t hostSize = 0;
+  Token next = TokenAt(text, at);
+  for (; IsHostCharacter(next.value) && hostSize <= kMaxHost; next = TokenAt(text, at += next.size)) ++hostSize;
+  if (hostSize == 0 || hostSize > kMaxHost) return HostAfter::None;
+  if (EndsHost(next, withScheme)) return HostAfter::Surely;
+  if (next.value != ':') return HostAfter::None;
+  // A port, whose digits an address must go on or end after; "h:1@" is part of a password.
+  size_t digits = 0;
+  for (next = TokenAt(text, at += next.size); next.value >= '0' && next.value <= '9'; ++digits) {
+    next = TokenAt(text, at += next.size);
+  }
+  return digits > 0 && EndsHost(next, withScheme) ? HostAfter::Surely : HostAfter::Loosely;
+}
 
 // The position of the "@" that ends the user information starting at `start`, if there is one. `withScheme`: it
-// follows a scheme's "//", and so may hold a password with raw blanks, "/", "?" and "#", as users write them.
+// follows a scheme's "//", and so may hold a password with raw blanks, tabs, quotation marks, "/", "?", "#" and "@",
+// as users write them.
 std::optional<size_t> UserInfoEnd(std::string_view text, size_t start, bool withScheme) {
   size_t at = start, count = 0;
   Token token = TokenAt(text, at);
-  for (; IsUserCharacter(token.value) && count < kMaxUserInfo; token = TokenAt(text, at += token.size)) ++count;
+  for (; IsUserCharacter(token.value) && count < kMaxUserInfo; token = TokenAt(text, at += token.size)) {
+    count += CharactersOf(token);
+  }
   if (token.value == '@' && withScheme && count > 0) return at;
   if (token.value != ':' || (!withScheme && count == 0)) return std::nullopt;
 
@@ -111,26 +143,30 @@ std::optional<size_t> UserInfoEnd(std::string_view text, size_t start, bool with
   size_t port = at + token.size;
   Token digit = TokenAt(text, port);
   while (digit.value >= '0' && digit.value <= '9') digit = TokenAt(text, port += digit.size);
-  if (withScheme && port > at + token.size && (digit.size == 0 || IsIn(digit.value, "/?# "))) return std::nullopt;
+  if (withScheme && port > at + token.size && EndsHost(digit, true)) return std::nullopt;
 
-  // The password ends at the first "@" that is followed by a host and the host's end.
+  // The password ends at the first "@" that a host and the host's end follow; after a scheme, at the first that a host
+  // follows, or at the first at all, when no "@" is followed so.
   at += token.size;
   if (!withScheme && TokenAt(text, at).value == '/') return std::nullopt;
-  for (count = 0; count < kMaxUserInfo; ++count, at += token.size) {
+  std::optional<size_t> loosely, first;
+  for (count = 0; count < kMaxUserInfo; count += CharactersOf(token), at += token.size) {
     token = TokenAt(text, at);
-    if (token.size == 0 || IsControl(token.value) || IsIn(token.value, "\"<>") || (!withScheme && token.value == ' ')) {
-      return std::nullopt;
+    const bool endsLine = token.size == 0 || (IsControl(token.value) && token.value != '\t') || IsIn(token.value, "<>");
+    if (endsLine || (!withScheme && (IsIn(token.value, "\" ") || IsControl(token.value)))) break;
+    // Another address starts: a password rarely holds one.
+    if (token.value == ':' && first) {
+      const Token slash = TokenAt(text, at + token.size);
+      if (slash.value == '/' && TokenAt(text, at + token.size + slash.size).value == '/') break;
     }
     if (token.value != '@' || (count == 0 && !withScheme)) continue;
-    size_t end = at + token.size, hostSize = 0;
-    Token next = TokenAt(text, end);
-    for (; IsHostCharacter(next.value); next = TokenAt(text, end += next.size)) ++hostSize;
-    const bool endsAddress =
-        IsIn(next.value, kAddressParts) ||
-        (withScheme && (next.size == 0 || IsControl(next.value) || IsIn(next.value, kAddressEnds)));
-    if (hostSize > 0 && endsAddress) return at;
+    const HostAfter host = HostAt(text, at + token.size, withScheme);
+    if (host == HostAfter::Surely || (host == HostAfter::Loosely && !withScheme)) return at;
+    if (host == HostAfter::Loosely && !loosely) loosely = at;
+    if (!first) first = at;
   }
-  return std::nullopt;
+  if (!withScheme) return std::nullopt;
+  return loosely ? loosely : first;
 }
 
 // A scheme written before a mailbox, whose "name:box@host" holds no password.
@@ -152,13 +188,14 @@ std::string MaskUserInfo(std::string_view text) {
     const Token token = TokenAt(text, at);
     std::optional<size_t> end;
     size_t start = at;
-    if (token.value == ':') {
-      const Token first = TokenAt(text, at + token.size);
-      const Token second = TokenAt(text, at + token.size + first.size);
-      if (first.value == '/' && second.value == '/') {
-        start = at + token.size + first.size + second.size;
-        end = UserInfoEnd(text, start, true);
-      }
+    const Token next = TokenAt(text, at + token.size), second = TokenAt(text, at + token.size + next.size);
+    if (token.value == ':' && next.value == '/' && second.value == '/') {
+      start = at + token.size + next.size + second.size;
+      end = UserInfoEnd(text, start, true);
+    } else if (token.value == '/' && next.value == '/' && !IsAlphaNumeric(previous) && !IsIn(previous, ":/.%\\")) {
+      // An address of the scheme of the page that it is on.
+      start = at + token.size + next.size;
+      end = UserInfoEnd(text, start, true);
     } else if (IsUserCharacter(token.value) && !IsUserCharacter(previous) && !IsIn(previous, "@:/%")) {
       end = UserInfoEnd(text, start, false);
       if (end && IsMailboxScheme(text.substr(start, text.find(':', start) - start))) end.reset();

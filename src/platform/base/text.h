@@ -31,16 +31,20 @@ bool HasScheme(std::string_view url, std::string_view scheme);
 // An "http://" or "https://" address, in any case, without a control character.
 bool IsWebAddress(std::string_view url);
 // `text` with the user information of every address in it masked as "***", in these forms:
-// - after a scheme's "//": "user@" and "user:password@", the password holding anything but a line break, a quote or
-//   an angle bracket, raw blanks, "/", "?", "#" and "@" included, up to the first "@" that a host name and the host's
-//   end follow; "host:8080/" is a host and its port;
+// - after a scheme's "//", or a "//" that starts a word ("//u:pw@host/x"): "user@" and "user:password@", the password
+//   holding anything but a line break or an angle bracket, raw blanks, tabs, quotation marks, "/", "?", "#" and "@"
+//   included. It runs to the first "@" that a host name and the host's end follow, the end being a port and the
+//   address going on or ending, or the address going on or ending at once: "/", "?", "#", the end of the text, a
+//   control character, a blank or one of \"'<>()[]{},;|!=&+*`. Failing that it runs to the first "@" that a host
+//   name follows, and then to the first "@" at all ("http://u:pw@"). "host:8080/" is a host and its port;
 // - without a scheme: a word "user:password@host" that goes on as an address, with a port, path, query or fragment
 //   ("u:pw@h/path"); so a mailbox such as "me@host" or "name:me@host" in prose stays;
-// and in each, characters written percent-encoded or as JSON escapes ("http:\/\/", "%3A%2F%2F", "\u0040").
+// and in each, characters written percent-encoded or as JSON escapes ("http:\/\/", "%3A%2F%2F", "\u0040"). A user
+// name and a password are each looked for up to 256 characters.
 std::string MaskUserInfo(std::string_view text);
 // The most bytes that one masked user information spans, with its scheme's "://" and its escapes: a part of a text that
 // starts this far before another is masked there as in the whole text.
-inline constexpr size_t kUserInfoReach = 4 << 10;
+inline constexpr size_t kUserInfoReach = 8 << 10;
 
 // Joins with one "/" unless `first` ends in a separator. A rooted `second` is returned alone.
 std::string JoinPath(std::string_view first, std::string_view second);

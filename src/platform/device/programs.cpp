@@ -1,5 +1,6 @@
 #include "platform/device/programs.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,9 +42,14 @@ void StartProgram(const std::string& path, const std::vector<std::string>& argum
   }
   argv.push_back(nullptr);
 
-  // The program outlives the game, so it takes over none of the game's sockets, files and signal settings.
+  // The program outlives the game, so it takes over none of the game's sockets, files and signal settings. Nor its
+  // terminal: what it reads or writes there, such as an address with its password, would pass by the log and its masks.
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+    posix_spawn_file_actions_addopen(&files, stream, "/dev/null", O_WRONLY, 0);
+  }
   posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

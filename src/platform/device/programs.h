@@ -6,8 +6,9 @@
 
 namespace quorlen {
 
-// Starts another program and does not wait for it. No shell reads the path or the arguments. Raises an I/O error when
-// it cannot be started.
+// Starts another program and does not wait for it. No shell reads the path or the arguments, and the program reads
+// and writes none of the game's streams: its standard ones are the null device. Raises an I/O error when it cannot be
+// started.
 void StartProgram(const std::string& path, const std::vector<std::string>& arguments);
 
 // Hands an http or https address to the desktop's browser. Any other text, which the opener could take for a file, a

@@ -103,7 +103,8 @@ void HallAdapter::DoLogin() {
   handlers.failed = [self = Ref(this)](const std::string&, const std::optional<WebSocket::Response>& response) {
     if (!self) return;
     if (!response) return Log::Info("");
-    Log::Info("Status Code from Server: {} and Message: {}", response->status, self->Mask()(response->message));
+    Log::Info("Status Code from Server: {} and Message: {}", response->status,
+              self->Mask()(response->message, kShownFrameBytes));
   };
   _webSocket = WebSocket::Open(url, std::move(handlers));
 }
@@ -138,7 +139,7 @@ void HallAdapter::DoPay(const SDKParams& args) {
                                        {"sandbox", sandbox},
                                        {"openid", Openid},
                                        {"openkey", Key}};
-  Log::Info(" goodstokenurl    {}", goodsTokenUrl);
+  Log::Info(" goodstokenurl    {}", Mask()(goodsTokenUrl));
   Log::Info(" sandboxVal    {}", sandbox);
   Send(PayFrame(parameter.Dump()));
 }

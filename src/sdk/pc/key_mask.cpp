@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
+#include <limits>
 
 #include "platform/base/encoding.h"
-#include "platform/base/json.h"
 #include "platform/base/text.h"
 
 namespace quorlen {
@@ -17,19 +16,28 @@ constexpr size_t kNone = std::string::npos;
 constexpr int kMaxDecodings = 8;
 // The most that one escape other than an HTML reference takes: "%uD83D%uDE00".
 constexpr size_t kLongestEscape = 12;
-// Of a long text, what is read for each byte shown: decoding shrinks a text, and what it cannot tell is masked.
+// Of a long text, what is read for each byte shown: an escape read fewer times shows less, and what a start cannot tell
+// is masked.
 constexpr size_t kReadPerShown = 64;
+// Where a byte of a layer came from is kept in 32 bits; a longer text is read as far as that.
+constexpr size_t kLongestRead = std::numeric_limits<uint32_t>::max();
 constexpr long kLastCharacter = 0x10ffff;
+// A backslash and digits: C's octal, or Lua's decimal. Each reading is tried in a pass of its own.
+constexpr int kOctal = 8, kDecimal = 10;
 
-// The number that `count` hexadecimal or decimal digits at `at` make, or -1, also for one that is no character.
+int DigitOf(char c, int base) {
+  const int digit = c >= '0' && c <= '9'                                         ? c - '0'
+                    : base == 16 && std::isxdigit(static_cast<unsigned char>(c)) ? std::tolower(c) - 'a' + 10
+                                                                                 : -1;
+  return digit < base ? digit : -1;
+}
+
+// The number that `count` digits at `at` make, or -1, also for one that is no character.
 long NumberAt(std::string_view text, size_t at, size_t count, int base = 16) {
   if (at + count > text.size() || count == 0) return -1;
   long value = 0;
   for (const char c : text.substr(at, count)) {
-    const int digit = c >= '0' && c <= '9' ? c - '0'
-                      : base == 16 && std::isxdigit(static_cast<unsigned char>(c))
-                          ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                          : -1;
+    const int digit = DigitOf(c, base);
     if (digit < 0) return -1;
     value = value * base + digit;
     if (value > kLastCharacter) return -1;
@@ -73,84 +81,76 @@ std::pair<long, size_t> ReferenceAt(std::string_view text, size_t at) {
   return {NumberAt(text, first, end - first, isHex ? 16 : 10), end + (text.substr(end).starts_with(';')) - at};
 }
 
+// A byte written as a backslash and up to three digits of `base`, as far as they make one: its value and length.
+std::pair<long, size_t> ByteDigitsAt(std::string_view text, size_t at, int base) {
+  long value = 0;
+  size_t count = 0;
+  for (; count < 3 && at + 1 + count < text.size(); ++count) {
+    const int digit = DigitOf(text[at + 1 + count], base);
+    if (digit < 0 || value * base + digit > 0xff) break;
+    value = value * base + digit;
+  }
+  return count == 0 ? std::pair<long, size_t>{-1, 0} : std::pair<long, size_t>{value, count + 1};
+}
+
 // How far past `at` the escape that starts there may read.
 size_t Reach(std::string_view text, size_t at) {
   if (text[at] == '&') return ReferenceDigits(text, at).first + 1 - at;
   return text[at] == '%' || text[at] == '\\' ? kLongestEscape : 0;
 }
 
-// Notes where the decoded text stops being known: at the first escape that reads where `text` is not.
-void NoteExact(std::string_view text, size_t at, size_t exact, const std::string& plain, size_t& plainExact) {
-  if (plainExact == kNone && exact != kNone && at + Reach(text, at) >= exact) plainExact = plain.size();
-}
-
-// What is decoded of a text not known to its end is not known to its end either.
-size_t EndExact(size_t exact, const std::string& plain, size_t plainExact) {
-  return exact == kNone ? kNone : std::min(plainExact, plain.size());
-}
-
-// One layer of the usual escapes undone, and where the result stops being known.
-std::pair<std::string, size_t> Decode(std::string_view text, size_t exact) {
-  std::string plain;
-  plain.reserve(text.size());
-  size_t plainExact = kNone;
-  for (size_t at = 0; at < text.size(); ++at) {
-    NoteExact(text, at, exact, plain, plainExact);
-    const char c = text[at], next = at + 1 < text.size() ? text[at + 1] : '\0';
-    long code = -1;
-    std::pair<long, size_t> escape;
-    if ((c == '%' || c == '\\') && next == 'u' && (escape = UnitsAt(text, at)).first >= 0) {
-      AppendCharacter(plain, escape.first);
-      at += escape.second - 1;
-    } else if (c == '%' && (code = NumberAt(text, at + 1, 2)) >= 0) {
-      plain += static_cast<char>(code);
-      at += 2;
-    } else if (c == '\\' && next == 'x' && (code = NumberAt(text, at + 2, 2)) >= 0) {
-      plain += static_cast<char>(code);
-      at += 3;
-    } else if (c == '\\' && next != '\0' && std::string_view(R"("'\/)").find(next) != std::string_view::npos) {
-      plain += next;
-      ++at;
-    } else if (c == '&' && (escape = ReferenceAt(text, at)).first >= 0) {
-      AppendCharacter(plain, escape.first);
-      at += escape.second - 1;
-    } else {
-      plain += c;
+// The escape at `at` undone onto `plain`: its length, or 0 for none. `sawDigits` notes a backslash and a digit.
+size_t DecodeAt(std::string_view text, size_t at, int base, std::string& plain, bool& sawDigits) {
+  const char c = text[at], next = at + 1 < text.size() ? text[at + 1] : '\0';
+  long code = -1;
+  std::pair<long, size_t> escape;
+  if ((c == '%' || c == '\\') && next == 'u' && (escape = UnitsAt(text, at)).first >= 0) {
+    AppendCharacter(plain, escape.first);
+    return escape.second;
+  }
+  if (c == '%' && (code = NumberAt(text, at + 1, 2)) >= 0) {
+    plain += static_cast<char>(code);
+    return 3;
+  }
+  if (c == '\\' && next == 'U' && (code = NumberAt(text, at + 2, 8)) >= 0) {
+    AppendCharacter(plain, code);
+    return 10;
+  }
+  if (c == '\\' && next == 'x' && (code = NumberAt(text, at + 2, 2)) >= 0) {
+    plain += static_cast<char>(code);
+    return 4;
+  }
+  if (c == '\\' && next != '\0' && std::string_view(R"("'\/)").find(next) != std::string_view::npos) {
+    plain += next;
+    return 2;
+  }
+  if (c == '\\' && next >= '0' && next <= '9') {
+    sawDigits = true;
+    if ((escape = ByteDigitsAt(text, at, base)).first >= 0) {
+      plain += static_cast<char>(escape.first);
+      return escape.second;
     }
   }
-  return {plain, EndExact(exact, plain, plainExact)};
+  if (c == '&' && (escape = ReferenceAt(text, at)).first >= 0) {
+    AppendCharacter(plain, escape.first);
+    return escape.second;
+  }
+  return 0;
 }
 
-// The content of a JSON string with its escapes undone, and where that stops being known.
-std::pair<std::string, size_t> UnescapeJson(std::string_view text, size_t exact) {
+// The escape of a JSON string at `at` undone onto `plain`: its length, or 0 for none.
+size_t UnescapeJsonAt(std::string_view text, size_t at, std::string& plain) {
   constexpr std::string_view kEscapes = "\"\"\\\\//b\bf\fn\nr\rt\t";
-  std::string plain;
-  size_t plainExact = kNone;
-  for (size_t at = 0; at < text.size(); ++at) {
-    NoteExact(text, at, exact, plain, plainExact);
-    const size_t escape = at + 1 < text.size() && text[at] == '\\' ? kEscapes.find(text[at + 1]) : kNone;
-    std::pair<long, size_t> unit;
-    if (text[at] == '\\' && text.substr(at + 1).starts_with('u') && (unit = UnitsAt(text, at)).first >= 0) {
-      AppendCharacter(plain, unit.first);
-      at += unit.second - 1;
-    } else if (escape != kNone && escape % 2 == 0) {
-      plain += kEscapes[escape + 1];
-      ++at;
-    } else {
-      plain += text[at];
-    }
+  if (text[at] != '\\' || at + 1 >= text.size()) return 0;
+  std::pair<long, size_t> unit;
+  if (text[at + 1] == 'u' && (unit = UnitsAt(text, at)).first >= 0) {
+    AppendCharacter(plain, unit.first);
+    return unit.second;
   }
-  return {plain, EndExact(exact, plain, plainExact)};
-}
-
-// Where `key` stands in `text` from `from` on, a "+" standing for a blank as in a form, and a blank for a "+" that a
-// form's decoding took for one.
-size_t FindKey(std::string_view text, std::string_view key, size_t from) {
-  if (key.find_first_of(" +") == key.npos) return text.find(key, from);
-  const auto found = std::search(text.begin() + from, text.end(), key.begin(), key.end(), [](char t, char k) {
-    return t == k || (t == '+' && k == ' ') || (t == ' ' && k == '+');
-  });
-  return found == text.end() ? kNone : found - text.begin();
+  const size_t escape = kEscapes.find(text[at + 1]);
+  if (escape == kNone || escape % 2 != 0) return 0;
+  plain += kEscapes[escape + 1];
+  return 2;
 }
 
 bool NamesAKey(std::string_view name) { return ToLower(name).find("key") != std::string::npos; }
@@ -159,161 +159,264 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsInBareWord(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }
 
-// The JSON string of `text`, without its closing quotation mark.
-std::string QuotedJson(std::string_view text) {
-  std::string quoted = Json(std::string(text)).Dump();
-  quoted.pop_back();
-  return quoted;
+// A form's decoding may have made a "+" of a key a blank, and a blank a "+": both are compared as a blank.
+char Compared(char c) { return c == '+' ? ' ' : c; }
+
+}  // namespace
+
+// Where each byte of a layer came from in the text given: the run of its bytes from `Start` on, which the escapes of
+// every layer in between made. The runs of a layer's bytes follow each other without a gap.
+struct KeyMask::Sources {
+  const uint32_t* from = nullptr;  // none: byte i is byte `offset + i` of the text given
+  size_t offset = 0, size = 0, end = 0;
+
+  size_t Start(size_t at) const {
+    if (at >= size) return end;
+    return from ? from[at] : offset + at;
+  }
+  // Where the run of the bytes before `stop` ends: bytes that one escape made share their start.
+  size_t End(size_t stop) const {
+    if (!from || stop == 0) return Start(stop);
+    size_t next = stop;
+    while (next < size && from[next] == from[stop - 1]) ++next;
+    return Start(next);
+  }
+  Sources Part(size_t first, size_t stop) const {
+    return {from ? from + first : nullptr, from ? 0 : offset + first, stop - first, End(stop)};
+  }
+};
+
+// What a text shows: the marks that start (+1) and end (-1) each run of its bytes to mask, and where it stops being
+// known.
+struct KeyMask::Findings {
+  std::vector<int32_t> marks;
+  size_t exact = kNone;
+  bool sawDigits = false;
+
+  void MaskRun(size_t first, size_t stop) {
+    if (first >= stop) return;
+    ++marks[first];
+    --marks[stop];
+  }
+  void KnownUpTo(size_t at) { exact = std::min(exact, at); }
+};
+
+namespace {
+
+// A text decoded from another, where each of its bytes came from, and where it stops being known.
+struct Layer {
+  std::string text;
+  std::vector<uint32_t> from;
+  size_t exact = kNone;
+  bool changed = false;
+};
+
+// One layer of escapes undone by `undo`, which gives the length of the escape at a place, or 0. `escapes` are the
+// characters that may start one.
+template <typename Undo>
+Layer Undone(std::string_view text, const auto& sources, size_t exact, std::string_view escapes, Undo undo) {
+  Layer plain;
+  plain.text.reserve(text.size());
+  plain.from.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    // Plain runs are copied whole.
+    const size_t run = std::min(text.find_first_of(escapes, at), text.size());
+    if (plain.exact == kNone && exact < run) plain.exact = plain.text.size() + (exact - std::min(exact, at));
+    plain.text.append(text, at, run - at);
+    for (; at < run; ++at) plain.from.push_back(static_cast<uint32_t>(sources.Start(at)));
+    if (at == text.size()) break;
+    // The decoded text stops being known at the first escape that reads where `text` is not.
+    if (plain.exact == kNone && exact != kNone && at + Reach(text, at) >= exact) plain.exact = plain.text.size();
+    size_t length = undo(at, plain.text);
+    plain.changed |= length > 0;
+    if (length == 0) {
+      plain.text += text[at];
+      length = 1;
+    }
+    plain.from.resize(plain.text.size(), static_cast<uint32_t>(sources.Start(at)));
+    at += length;
+  }
+  // What is decoded of a text not known to its end is not known to its end either.
+  if (exact != kNone) plain.exact = std::min(plain.exact, plain.text.size());
+  return plain;
+}
+
+// A JSON string's content with its escapes undone.
+Layer UnescapedJson(std::string_view content, const auto& sources, size_t exact) {
+  return Undone(content, sources, exact, "\\",
+                [&](size_t at, std::string& plain) { return UnescapeJsonAt(content, at, plain); });
 }
 
 }  // namespace
 
-// A text as far as it is masked. Its start up to `exact` is what the whole text would give, and the rest, if any,
-// must not be shown; `exact` is none when all of it is known.
-struct KeyMask::Masked {
-  std::string text;
-  size_t exact = kNone;
-  bool found = false;
-};
-
-KeyMask::KeyMask(std::vector<std::string> keys) : _keys(std::move(keys)) {
-  std::erase(_keys, "");
-  // One key may be part of another.
-  std::ranges::sort(_keys, std::greater(), [](const std::string& key) { return key.size(); });
-}
-
-KeyMask::Masked KeyMask::MaskLiteral(std::string_view text, size_t exact) const {
-  // A key that reaches where the text is not known cannot be seen.
-  const size_t longest = _keys.empty() ? 1 : _keys.front().size();
-  Masked masked{std::string(text), exact == kNone ? kNone : exact - std::min(exact, longest - 1)};
-  for (const std::string& key : _keys) {
-    std::string replaced;
-    // Where the known start ends once this key is masked: in a run of the text between two keys, or at a mask.
-    size_t from = 0, exactAfter = kNone;
-    for (size_t at; (at = FindKey(masked.text, key, from)) != kNone; from = at + key.size()) {
-      if (exactAfter == kNone && masked.exact < at + key.size()) {
-        exactAfter = replaced.size() + std::min(masked.exact, at) - from;
-      }
-      replaced.append(masked.text, from, at - from).append(kMask);
-      masked.found = true;
+KeyMask::KeyMask(std::vector<std::string> keys) {
+  for (std::string& text : keys) {
+    if (text.empty()) continue;
+    std::ranges::transform(text, text.begin(), Compared);
+    std::vector<size_t> border(text.size(), 0);
+    for (size_t at = 1, length = 0; at < text.size(); ++at) {
+      while (length > 0 && text[at] != text[length]) length = border[length - 1];
+      if (text[at] == text[length]) ++length;
+      border[at] = length;
     }
-    if (from == 0) continue;
-    if (exactAfter == kNone && masked.exact != kNone) exactAfter = replaced.size() + masked.exact - from;
-    masked.text = std::move(replaced.append(masked.text, from));
-    masked.exact = exactAfter;
+    _longest = std::max(_longest, text.size());
+    _keys.push_back({std::move(text), std::move(border)});
   }
-  return masked;
 }
 
-std::optional<KeyMask::Masked> KeyMask::MaskJson(std::string_view text, size_t exact, int decodings) const {
+// Every place of every key, in one pass over the text for each.
+void KeyMask::FindKeys(std::string_view text, const Sources& sources, size_t exact, Findings& findings) const {
+  for (const Key& key : _keys) {
+    size_t matched = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+      const char c = Compared(text[at]);
+      while (matched > 0 && key.text[matched] != c) matched = key.border[matched - 1];
+      if (key.text[matched] == c) ++matched;
+      if (matched == key.text.size()) {
+        findings.MaskRun(sources.Start(at + 1 - matched), sources.End(at + 1));
+        matched = key.border[matched - 1];
+      }
+    }
+  }
+  // A key that reaches where the text is not known cannot be seen.
+  if (exact != kNone) findings.KnownUpTo(sources.Start(exact - std::min(exact, _longest - 1)));
+}
+
+bool KeyMask::MaskJson(std::string_view text, const Sources& sources, size_t exact, int decodings, int radix,
+                       Findings& findings) const {
   const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == kNone || (text[first] != '{' && text[first] != '[')) return std::nullopt;
+  if (first == kNone || (text[first] != '{' && text[first] != '[')) return false;
   const size_t end = std::min(text.size(), exact);
-  Masked masked{std::string(text.substr(0, first))};
+  // The text is read whole before anything in it is masked: a text that turns out not to be JSON costs no more.
+  struct Part {
+    size_t first, stop;
+    bool isString, isCut, isKeyValue;
+  };
+  std::vector<Part> parts;
   // Of each open array or object: whether it is an object, and whether its values are a key's.
   std::vector<std::pair<bool, bool>> levels;
   bool expectsName = false, valueOfKey = false;
-  const auto cutHere = [&] { masked.exact = std::min(masked.exact, masked.text.size()); };
   size_t at = first;
   while (at < end && (at == first || !levels.empty())) {
     const char c = text[at];
     if (IsBlank(c) || c == ':') {
-      masked.text += text[at++];
+      ++at;
     } else if (c == '{' || c == '[') {
       levels.emplace_back(c == '{', c == '[' && valueOfKey);
       expectsName = c == '{';
-      masked.text += text[at++];
+      ++at;
     } else if (c == '}' || c == ']') {
-      if (levels.empty() || levels.back().first != (c == '}')) return std::nullopt;
+      if (levels.empty() || levels.back().first != (c == '}')) return false;
       levels.pop_back();
-      masked.text += text[at++];
+      ++at;
     } else if (c == ',') {
-      if (levels.empty()) return std::nullopt;
+      if (levels.empty()) return false;
       expectsName = levels.back().first;
       valueOfKey = !expectsName && levels.back().second;
-      masked.text += text[at++];
+      ++at;
     } else if (c == '"') {
       size_t close = at + 1;
       while (close < end && text[close] != '"') close += text[close] == '\\' ? 2 : 1;
       const bool isCut = close >= end;
-      if (isCut && exact == kNone) return std::nullopt;
-      const std::string_view content = text.substr(at + 1, std::min(close, end) - at - 1);
-      const auto [plain, plainExact] = UnescapeJson(content, isCut ? content.size() : kNone);
-      if (expectsName || !valueOfKey) {
-        const Masked shown = Mask(plain, plainExact, decodings - 1);
-        if (shown.found || shown.exact != kNone) {
-          if (shown.exact != kNone)
-            masked.exact = masked.text.size() + QuotedJson(shown.text.substr(0, shown.exact)).size();
-          masked.text += QuotedJson(shown.text) + '"';
-          masked.found |= shown.found;
-        } else {
-          masked.text.append(text, at, close + 1 - at);
-        }
-        valueOfKey = expectsName && NamesAKey(plain);
-      } else if (isCut || (!plain.empty() && plain != kMask)) {
-        masked.text += '"';
-        if (isCut) cutHere();
-        masked.text += std::string(kMask) + '"';
-        masked.found = true;
-        valueOfKey = false;
-      } else {
-        masked.text.append(text, at, close + 1 - at);
-        valueOfKey = false;
-      }
+      if (isCut && exact == kNone) return false;
+      const size_t stop = std::min(close, end);
+      parts.push_back({at + 1, stop, true, isCut, !expectsName && valueOfKey});
+      valueOfKey = expectsName && NamesAKey(UnescapedJson(text.substr(at + 1, stop - at - 1), Sources{}, kNone).text);
       expectsName = false;
       at = close + 1;
     } else {
       const size_t wordEnd = std::find_if_not(text.begin() + at, text.begin() + end, IsInBareWord) - text.begin();
-      if (wordEnd == at) return std::nullopt;
+      if (wordEnd == at) return false;
       if (wordEnd == end && exact != kNone) break;
-      const Masked word = MaskLiteral(text.substr(at, wordEnd - at), kNone);
-      masked.text += valueOfKey || word.found ? kMask : word.text;
-      masked.found |= valueOfKey || word.found;
+      parts.push_back({at, wordEnd, false, false, valueOfKey});
       valueOfKey = false;
       at = wordEnd;
     }
   }
   const bool isClosed = levels.empty() && at > first;
-  if (isClosed ? text.find_first_not_of(" \t\r\n", at) < end : exact == kNone) return std::nullopt;
-  if (exact != kNone) cutHere();
-  if (at < end) masked.text.append(text, at, end - at);
-  return masked;
+  if (isClosed ? text.find_first_not_of(" \t\r\n", at) < end : exact == kNone) return false;
+  if (exact != kNone) findings.KnownUpTo(sources.Start(std::min(at, end)));
+
+  for (const Part& part : parts) {
+    const std::string_view content = text.substr(part.first, part.stop - part.first);
+    const Sources contentSources = sources.Part(part.first, part.stop);
+    if (part.isKeyValue) {
+      if (part.isCut) findings.KnownUpTo(contentSources.Start(0));
+      findings.MaskRun(contentSources.Start(0), contentSources.end);
+    } else if (part.isString) {
+      const Layer plain = UnescapedJson(content, contentSources, part.isCut ? content.size() : kNone);
+      const Sources plainSources{plain.from.data(), 0, plain.text.size(), contentSources.end};
+      Mask(plain.text, plainSources, plain.exact, decodings - 1, radix, findings);
+    } else {
+      FindKeys(content, contentSources, kNone, findings);
+    }
+  }
+  return true;
 }
 
-KeyMask::Masked KeyMask::Mask(std::string_view text, size_t exact, int decodings) const {
-  // A JSON text is masked as a whole, and never decoded further but in its strings.
-  if (decodings > 0) {
-    if (std::optional<Masked> json = MaskJson(text, exact, decodings)) return *std::move(json);
-  }
-  Masked masked = MaskLiteral(text, exact);
+void KeyMask::Mask(std::string_view text, const Sources& sources, size_t exact, int decodings, int radix,
+                   Findings& findings) const {
+  // A JSON text is masked as a whole, and never decoded further but in its strings. A key may span its marks too.
+  FindKeys(text, sources, exact, findings);
+  if (decodings > 0 && MaskJson(text, sources, exact, decodings, radix, findings)) return;
+  Layer layer;
+  Sources layerSources = sources;
   for (; decodings > 0; --decodings) {
-    auto [plain, plainExact] = Decode(masked.text, masked.exact);
-    if (plain == masked.text) {
-      masked.exact = std::min(masked.exact, plainExact);
+    Layer plain = Undone(text, layerSources, exact, "%\\&", [&](size_t at, std::string& decoded) {
+      return DecodeAt(text, at, radix, decoded, findings.sawDigits);
+    });
+    if (!plain.changed) {
+      if (plain.exact != kNone) findings.KnownUpTo(layerSources.Start(plain.exact));
       break;
     }
-    std::optional<Masked> json = MaskJson(plain, plainExact, decodings - 1);
-    const bool wasFound = masked.found;
-    masked = json ? *std::move(json) : MaskLiteral(plain, plainExact);
-    masked.found |= wasFound;
-    if (json) break;
+    layer = std::move(plain);
+    layerSources = {layer.from.data(), 0, layer.text.size(), sources.end};
+    text = layer.text;
+    exact = layer.exact;
+    FindKeys(text, layerSources, exact, findings);
+    if (MaskJson(text, layerSources, exact, decodings - 1, radix, findings)) break;
   }
-  // The decoded form is shown of a text that is not known whole: its raw start might hold a key's escapes.
-  if (!masked.found && exact == kNone) return {std::string(text)};
-  return masked;
 }
 
-std::string KeyMask::operator()(std::string_view text) const { return Mask(text, kNone, kMaxDecodings).text; }
+std::string KeyMask::Shown(std::string_view text, size_t read, size_t limit) const {
+  read = std::min(read, kLongestRead);
+  const size_t exact = text.size() > read ? read : kNone;
+  text = text.substr(0, read);
+  Findings findings{.marks = std::vector<int32_t>(text.size() + 1)};
+  const Sources whole{nullptr, 0, text.size(), text.size()};
+  Mask(text, whole, exact, kMaxDecodings, kOctal, findings);
+  if (findings.sawDigits) Mask(text, whole, exact, kMaxDecodings, kDecimal, findings);
+
+  // Each run of masked bytes shows as one mask.
+  const size_t known = std::min(findings.exact, text.size());
+  std::string shown;
+  int depth = 0;
+  bool isMasked = false;
+  for (size_t at = 0; at < known; ++at) {
+    depth += findings.marks[at];
+    if (depth == 0) {
+      shown += text[at];
+    } else if (!isMasked) {
+      shown += kMask;
+    }
+    isMasked = depth > 0;
+  }
+  // The mask that marks the end of what is known stands for a key's that reaches it.
+  if (findings.exact != kNone && isMasked) shown.resize(shown.size() - kMask.size());
+  const size_t shownExact = findings.exact == kNone ? kNone : shown.size();
+
+  const auto cut = [&](size_t at) {
+    while (at > 0 && at < shown.size() && (static_cast<unsigned char>(shown[at]) & 0xc0) == 0x80) --at;
+    return shown.substr(0, at);
+  };
+  if (shownExact >= limit) return cut(limit);
+  return cut(std::min(shownExact, limit - std::min(limit, kMask.size()))) + std::string(kMask);
+}
+
+std::string KeyMask::operator()(std::string_view text) const { return Shown(text, text.size(), kNone); }
 
 std::string KeyMask::operator()(std::string_view text, size_t limit) const {
-  const size_t read = limit * kReadPerShown;
-  const Masked masked = Mask(text.substr(0, read), text.size() > read ? read : kNone, kMaxDecodings);
-  const auto cut = [&](size_t at) {
-    while (at > 0 && at < masked.text.size() && (static_cast<unsigned char>(masked.text[at]) & 0xc0) == 0x80) --at;
-    return masked.text.substr(0, at);
-  };
-  if (masked.exact >= limit) return cut(limit);
-  return cut(std::min(masked.exact, limit - std::min(limit, kMask.size()))) + std::string(kMask);
+  return Shown(text, limit * kReadPerShown, limit);
 }
 
 }  // namespace quorlen

@@ -78,9 +78,20 @@ TEST(Text, MasksTheUserInformationOfAddresses) {
       // A password as users write it, with raw characters that an address reserves.
       {"http://u:p#w@h/", "http://***@h/"},
       {"http://u:p w@h", "http://***@h"},
-      {"http://u:p/w?x@h:1/a", "http://***@h:1/a"},
+      {"http://u:p/w?x@h:1/a http://u:p:/w@h http://u:p://w@h", "http://***@h:1/a http://***@h http://***@h"},
       {"http://u:1234@h", "http://***@h"},
       {"http://u:p%40w@h/", "http://***@h/"},
+      {"http://u:p@PW:1@h/ http://u:p@w:x@h", "http://***@h/ http://***@h"},
+      {"http://u:p\"w@h/ http://u:p\tw@h/", "http://***@h/ http://***@h/"},
+      // Ended as prose and markup end it, or not at all.
+      {"{url=http://u:pw@h.example} cannot reach http://u:pw@h.example!",
+       "{url=http://***@h.example} cannot reach http://***@h.example!"},
+      {"a=http://u:pw@h&b=http://u:pw@h+http://u:pw@h*`http://u:pw@h`",
+       "a=http://***@h&b=http://***@h+http://***@h*`http://***@h`"},
+      {"http://u:pw@ and http://u:pw@\n", "http://***@ and http://***@\n"},
+      {"http://u:pw@ http://u:p@PW:1@h/", "http://***@ http://***@h/"},
+      // Of the scheme of the page.
+      {"see //u:pw@h.example/x, src=\"//u@h/\"", "see //***@h.example/x, src=\"//***@h/\""},
       // Escaped.
       {R"("http:\/\/u:pw@h\/a")", R"("http:\/\/***@h\/a")"},
       {"http%3A%2F%2Fu%3Apw%40h%2Fa", "http%3A%2F%2F***%40h%2Fa"},
@@ -97,8 +108,15 @@ TEST(Text, MasksTheUserInformationOfAddresses) {
       {"http://h:8080/a@b.c http://h/?to=a@b.c/", "http://h:8080/a@b.c http://h/?to=a@b.c/"},
       {"see http://h:80 and me@x.org/", "see http://h:80 and me@x.org/"},
       {"a@b %40 \\u0040 @@ :@/ x:@", "a@b %40 \\u0040 @@ :@/ x:@"},
+      {R"({"a":"http://h:8080","b":"me@x.org"} a//b@c.org http://h//x@y.org)",
+       R"({"a":"http://h:8080","b":"me@x.org"} a//b@c.org http://h//x@y.org)"},
   };
   for (const auto& [text, masked] : cases) EXPECT_EQ(MaskUserInfo(text), masked) << text;
+
+  // The bound on a password counts characters.
+  const std::string wide = ReplaceAll(std::string(90, 'x'), "x", "密");
+  EXPECT_EQ(MaskUserInfo("http://u:" + wide + "@h/ http://" + wide + ":" + wide + "@h/"),
+            "http://***@h/ http://***@h/");
 
   // A long text of near-addresses is masked to its end.
   const std::string many =

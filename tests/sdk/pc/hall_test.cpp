@@ -1,3 +1,8 @@
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
 #include "platform/device/programs.h"
 #include "sdk/channel_test.h"
 #include "sdk/recording_program.h"
@@ -69,6 +74,9 @@ TEST_F(Hall, AFailedOrDroppedConnectionIsLoggedAndCanBeMadeAgain) {
   Listen();
   Lua("sdk:ReConnect()");
   EXPECT_TRUE(Logs("Status Code from Server: 403 and Message: Forbidden"));
+  // A long refusal is cut as a frame is, its keys masked.
+  Lua(R"(sdk.Openid = "talker" sdk:ReConnect())");
+  EXPECT_TRUE(Logs("Status Code from Server: 403 and Message: *** " + std::string(1020, 'x')));
   EXPECT_EQ(Heard(), "");
 
   Lua(R"(sdk.Openid = "a/../b c\r\n?" sdk:ReConnect())");
@@ -118,12 +126,14 @@ TEST_F(Hall, KeysAreMaskedInEveryFormAndLongFramesAreCut) {
   Lua(R"(sdk:SendMessageToHall('echo SECRETport1id%3D %53ECRETport1id%3d \\u0053ECRETport1id= \\x53ECRET2 &#83;ECRET2'))");
   EXPECT_TRUE(Logs("收到大厅消息：echo *** *** *** *** ***"));
   Lua(R"(sdk:SendMessageToHall('{"cmd":"x","OpenKey":"other","param":"%7B%22a%22%3A%22SECRET2%22%7D"}'))");
-  EXPECT_TRUE(Logs(R"(发送请求：{"cmd":"x","OpenKey":"***","param":"{\"a\":\"***\"}"})"));
+  EXPECT_TRUE(Logs(R"(发送请求：{"cmd":"x","OpenKey":"***","param":"%7B%22a%22%3A%22***%22%7D"})"));
   Lua(R"(sdk:pay_test('{"openkey":"\\u0053ECRET2","n":1}'))");
   EXPECT_TRUE(Logs(R"(发送请求：{ "cmd":"pay", "param":"%7b%22openkey%22%3a%22***%22%2c%22n%22%3a1%7d"})"));
   // A base64 key, partly escaped.
   Lua(R"(sdk.Pfkey = 'SECRET+2/x==' sdk:SendMessageToHall('echo SECRET+2%2Fx%3D%3D SECRET+2\\/x=='))");
   EXPECT_TRUE(Logs("收到大厅消息：echo *** ***"));
+  Lua("sdk:Pay(params{goodstokenurl = 'http://pay.example/t?x=' .. sdk.Key, sandbox = '0'})");
+  EXPECT_TRUE(Logs(" goodstokenurl    http://pay.example/t?x=***"));
   Lua("sdk.Pfkey = 'SECRET2' sdk:buy_vip_test(sdk.Key)");
   EXPECT_TRUE(Logs(R"(发送请求： {"cmd":"buy_vip","param":"***"})"));
   EXPECT_TRUE(HallHears(R"(frame [ {"cmd":"buy_vip","param":"SECRETport1id%3d"}])"));
@@ -187,6 +197,27 @@ TEST_F(Hall, ProgramsAndPagesAreStartedWithoutAShell) {
             "qqgameprotocol:///openembedwebdialog Caption=生日专属特权 Width=700 Height=500 New=1 "
             "Url=https://hall.example.invalid/dawanka2/#/srzstq\n");
   EXPECT_EQ(TakeErrors().size(), 3u);
+}
+
+// The system's opener prints the address it is given, password and all: none of it may reach the game's streams, which
+// only the log's masks guard.
+TEST(Programs, WriteNothingIntoTheGamesOwnStreams) {
+  const ScratchFolder folder;
+  const std::string opener = folder.Write(
+      "bin/xdg-open", "#!/bin/sh\nread line\necho \"opening $1 $line\"\necho \"opening $1\" >&2\ntouch \"$0.done\"\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  Process client({BuildPath("quorlen"), "--headless", "--mode", "simulate", "--project", SourcePath("sample"), "--data",
+                  folder.Path("data"), "--script",
+                  folder.Write("start.lua", "Client.Desktop.OpenUrl('https://u:pw@store.example/') print('opened')")},
+                 {"PATH=" + folder.Path("bin") + ":/usr/bin:/bin"});
+  ASSERT_TRUE(client.WaitForText("opened"));
+  for (int wait = 0; wait < 1000 && !std::filesystem::exists(opener + ".done"); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(std::filesystem::exists(opener + ".done"));
+  client.Signal(SIGTERM);
+  client.Wait();
+  EXPECT_THAT(client.Output() + client.Errors(), testing::Not(HasSubstr("opening")));
 }
 
 }  // namespace

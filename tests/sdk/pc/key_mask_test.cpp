@@ -35,10 +35,35 @@ TEST(KeyMask, SeesThroughEveryEscapeItNames) {
       {PercentEncoded("Zq9x1", 8), "***"},
       {R"({"openKey":"other","n":"Zq%2BWx%2FYv%3D%3D"})", R"({"openKey":"***","n":"***"})"},
       {"no key + %41 &#65; here", "no key + %41 &#65; here"},
+      // C's octal and "\U" escapes, and Lua's decimal ones, which read the same digits otherwise.
+      {R"(\132\161\71\170\61 \U0000005Aq9x1 \90\113\57\120\49)", "*** *** ***"},
+      {R"(%5C132q9x1 \0132q9x1 \9 \400)", R"(*** \0132q9x1 \9 \400)"},
+      // The text is shown as given, each run of bytes that makes a key masked once, whatever layer found it.
+      {"Zq9x1Zq9x1 Zq%39x1 %2541%25", "*** *** %2541%25"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));
     EXPECT_EQ(mask(c.text), c.shown);
+  }
+}
+
+// The hall picks the keys: none of them may make the mask see its own work, or cost more than a pass per layer.
+TEST(KeyMask, KeysThatMatchTheMaskOrRunLongAreMaskedAsAnyOther) {
+  const std::string longKey = std::string(30000, 'a') + "+b";
+  const struct {
+    std::string key, text, shown;
+  } cases[] = {
+      {"*", "x*y %2A " + PercentEncoded("z", 8), "x***y *** " + PercentEncoded("z", 8)},
+      {"***", "****** %2A%2A%2A", "*** ***"},
+      {"%41", "%41 %2541 A", "*** *** A"},
+      // A key that spans the marks of a JSON text.
+      {"1,2", "[1,2]", "[***]"},
+      {longKey, "<" + std::string(30000, 'a') + " b> " + std::string(30000, 'a') + "%2Bb", "<***> ***"},
+      {longKey, std::string(30001, 'a') + "+c", std::string(30001, 'a') + "+c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key.substr(0, 8));
+    EXPECT_EQ(KeyMask({c.key})(c.text), c.shown);
   }
 }
 

@@ -93,15 +93,17 @@ TEST_F(NativeChannels, TheLauncherMasksKeysOfAnyLengthAndPackedTokens) {
   SetLaunchArguments(
       {BuildPath("tests/sdk/pc/game\\vmtqpc.exe"), "uid:42|token:SECRET|SECRET3", "auth_key:Zq9x1", "sid:Zq+Wx/Yv=="});
   Start(21);
-  EXPECT_EQ(Calls(R"(sdk:Login() sdk:Pay(params{payment = 'auth:Zq9x1&s=Zq+Wx/Yv%3D%3D&t=Zq+Wx\\/Yv=='})
+  EXPECT_EQ(Calls(R"(sdk:Login()
+                     sdk:Pay(params{payment = 'auth:Zq9x1&s=Zq+Wx/Yv%3D%3D&t=Zq+Wx\\/Yv==&o=\\132q9x1&d=\\90q9x1'})
                      sdk:GameUserAuthentic())"),
-            "parameter 1;pay auth:Zq9x1&s=Zq+Wx/Yv%3D%3D&t=Zq+Wx\\/Yv==;check 42|token:SECRET|SECRET3;");
+            "parameter 1;pay auth:Zq9x1&s=Zq+Wx/Yv%3D%3D&t=Zq+Wx\\/Yv==&o=\\132q9x1&d=\\90q9x1;"
+            "check 42|token:SECRET|SECRET3;");
   const std::vector<std::string> lines = TakeLines();
   EXPECT_THAT(lines,
               AllOf(Contains("uid:42|token:***|***=====  解析到uid-----42|token:***|***"),
                     Contains("uid===================   42|token:***|***"),
                     Contains("检测实名认证----------   42|token:***|***"),
-                    Contains("支付参数-----------   auth:***&s=***&t=***"),
+                    Contains("支付参数-----------   auth:***&s=***&t=***&o=***&d=***"),
                     testing::Each(testing::Not(HasSubstr("Zq9x1"))), testing::Each(testing::Not(HasSubstr("Zq+")))));
   EXPECT_EQ(Heard(),
             "InitSDK result=true error=初始化成功; Login result=true uid=42|token:SECRET|SECRET3 auth_key=Zq9x1");

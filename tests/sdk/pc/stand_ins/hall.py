@@ -14,9 +14,17 @@ BAD_FRAMES = {
 }
 
 
+class LongRefusal:
+    """A status whose reason phrase runs on, and carries a key."""
+    value = 403
+    phrase = "SECRET2 " + "x" * 4000
+
+
 async def refuse_strangers(path, headers):
     if path.endswith("/stranger"):
         return http.HTTPStatus.FORBIDDEN, [], b""
+    if path.endswith("/talker"):
+        return LongRefusal, [], b""
 
 
 async def serve(client):
