@@ -465,8 +465,9 @@ int EncodeValue(lua_State* L) {
 }
 
 int DecodeValue(lua_State* L) {
+  std::string held;
   std::string_view text;
-  switch (script::ReadBytes(L, 1, false, IsModuleHandle, text)) {
+  switch (script::ReadBytes(L, 1, false, IsModuleHandle, held, text)) {
     case script::BytesProblem::None:
       return DecodeText(L, text);
     case script::BytesProblem::NotBytes:
