@@ -218,10 +218,33 @@ Pointer PointerAt(lua_State* L, int index) {
   return pointer;
 }
 
+std::span<const Pointer::Token> TokensOf(const Pointer& pointer) {
+  return {pointer.GetTokens(), pointer.GetTokenCount()};
+}
+
+std::string_view NameOf(const Pointer::Token& token) { return {token.name, token.length}; }
+
+// The value that the pointer reaches, or null.
+const DomValue* Find(const DomValue& root, const Pointer& pointer) {
+  const DomValue* at = &root;
+  for (const Pointer::Token& token : TokensOf(pointer)) {
+    if (at->IsObject()) {
+      const auto member = FindName(*at, NameOf(token));
+      if (member == at->MemberEnd()) return nullptr;
+      at = &member->value;
+    } else if (at->IsArray() && token.index != rapidjson::kPointerInvalidIndex && token.index < at->Size()) {
+      at = &(*at)[token.index];
+    } else {
+      return nullptr;
+    }
+  }
+  return at;
+}
+
 int Get(lua_State* L) {
   Dom& dom = DocumentAt(L, 1);
   const Pointer pointer = PointerAt(L, 2);
-  if (const DomValue* value = pointer.Get(dom)) {
+  if (const DomValue* value = Find(dom, pointer)) {
     PushDom(L, *value);
   } else if (lua_gettop(L) >= 3) {
     lua_pushvalue(L, 3);
@@ -241,7 +264,7 @@ int Set(lua_State* L) {
   const int depth = ToDom(L, 3, stored);
   if (pointer.GetTokenCount() + depth > kMaxDocumentDepth) luaL_error(L, "nested too depth");
   DomValue* at = &dom;
-  for (const Pointer::Token& token : std::span(pointer.GetTokens(), pointer.GetTokenCount())) {
+  for (const Pointer::Token& token : TokensOf(pointer)) {
     if (at->IsArray() && token.length == 1 && token.name[0] == '-') {
       at->PushBack(DomValue(), allocator);
       at = &(*at)[at->Size() - 1];
@@ -259,8 +282,7 @@ int Set(lua_State* L) {
         while (token.index >= at->Size()) at->PushBack(DomValue(), allocator);
       }
       at = &(*at)[token.index];
-    } else if (const auto member = at->FindMember(DomValue::StringRefType(token.name, token.length));
-               member != at->MemberEnd()) {
+    } else if (const auto member = FindName(*at, NameOf(token)); member != at->MemberEnd()) {
       at = &member->value;
     } else {
       at->AddMember(DomValue(token.name, token.length, allocator), DomValue(), allocator);

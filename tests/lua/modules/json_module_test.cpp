@@ -250,6 +250,11 @@ TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
       {'nil', function(p) return show(doc:get(p)) end, '/a/01'},
       {'nil', function(p) return show(doc:get(p)) end, '/a/x'},
       {'dflt', function(p) return doc:get(p, 'dflt') end, '/q'},
+      -- A name holding a zero byte is that whole name.
+      {'nil', function(p) return show(json.Document('{"a":1}'):get(p)) end, '/a\0b'},
+      {'nil', function(p) return show(json.Document('{"a":1}'):get(p)) end, '#/a%00b'},
+      {'2', function(p) return show(json.Document('{"x":1,"x\\u0000y":2}'):get(p)) end, '/x\0y'},
+      {'{"x":5,"x\\u0000y":1}', after, '{"x":5}', '/x\0y', 1}, {'{"x\\u0000y":1}', after, '{}', '/x\0y', 1},
       {'{"arr":[null,null,null,1]}', after, nil, '/arr/3', 1, n = 5},
       {'{"arr":{"-":1}}', after, nil, '/arr/-', 1, n = 5},
       {'{"x":2}', after, '[1]', '/x', 2}, {'[1,null,null,2]', after, '[1]', '/3', 2}, {'[1,2]', after, '[1]', '/-', 2},
