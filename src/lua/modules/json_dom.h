@@ -11,11 +11,11 @@
 namespace quorlen::json {
 
 // Values own their memory, so that replacing one frees the old.
-using Dom = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::CrtAllocator>;
+using Dom = rapidjson::GenericDocument<rapidjson::UTF8<>, CheckedAllocator, CheckedAllocator>;
 using DomValue = Dom::ValueType;
 using Pointer = rapidjson::GenericPointer<DomValue>;
 
-inline rapidjson::CrtAllocator allocator;
+inline CheckedAllocator allocator;
 
 // Parses into a new document, so that a failure leaves nothing behind. A leading byte-order mark is skipped. Text
 // nested too deeply fails as the handler's refusal.

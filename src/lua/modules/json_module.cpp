@@ -497,7 +497,7 @@ int Load(lua_State* L) {
     return Decode(L, bytes, [&](Builder& builder) { return json::ParseAfterMark(bytes, builder); });
   }
   return Decode(L, {}, [&](Builder& builder) {
-    rapidjson::GenericReader<rapidjson::AutoUTF<unsigned>, rapidjson::UTF8<>> reader;
+    rapidjson::GenericReader<rapidjson::AutoUTF<unsigned>, rapidjson::UTF8<>, json::CheckedAllocator> reader;
     return json::ParseStream(reader, input, builder);
   });
 }

@@ -1,7 +1,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <fstream>
 
 #include "support/game_test.h"
 
@@ -322,6 +325,54 @@ TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
     fails('rapidjson.Document expected, got table', doc.parse, {}, '[]')
     fails('rapidjson.Document expected, got number', doc.stringify, 1)
   )lua");
+}
+
+// Lets the process take only `more` bytes of address space beyond what it has.
+void LimitAddressSpace(rlim_t more) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + more;
+  const rlimit space{limit, limit};
+  setrlimit(RLIMIT_AS, &space);
+}
+
+// Where memory runs out, making a document raises, leaves the document as it was, and the VM goes on. The address
+// space of a child process is limited to a little more than it already uses; a sanitized build reserves far more.
+TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "a sanitized build cannot run under a limit of its address space";
+#endif
+  Lua(R"lua(
+    numbers = "[" .. ("1,"):rep(1 << 25) .. "1]"
+    halves = {}  -- 2^31 leaves
+    for _ = 1, 31 do halves = {halves, halves} end
+    collectgarbage())lua");
+  EXPECT_EXIT(
+      {
+        LimitAddressSpace(384 << 20);
+        Lua(R"lua(
+          local function outOfMemory(f, ...)
+            local ok, problem = pcall(f, ...)
+            assert(not ok and tostring(problem):find("not enough memory", 1, true), tostring(problem))
+          end
+          local doc = json.Document('{"kept":[1,2]}')
+          outOfMemory(doc.parse, doc, numbers)
+          outOfMemory(json.Document, numbers)
+          outOfMemory(json.Document, halves)
+          outOfMemory(json.SchemaDocument, halves)
+          outOfMemory(doc.set, doc, "/kept/5/x", halves)
+          outOfMemory(doc.set, doc, "/new", halves)
+          assert(doc:stringify() == '{"kept":[1,2]}')
+          -- An object grown until memory runs out keeps every member that went in.
+          local big, count = ("x"):rep(1 << 16), 0
+          outOfMemory(function() for i = 1, 1e9 do doc:set("/many/" .. i, big) count = i end end)
+          assert(count > 100 and doc:get("/many/" .. count) == big and doc:get("/many/" .. count + 1) == nil)
+          doc:set("/many", false)
+          assert(doc:stringify() == '{"kept":[1,2],"many":false}' and json.Document({1, 2}):stringify() == "[1,2]")
+          assert(doc:parse("[3]") and doc:get("/0") == 3))lua");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
