@@ -5,6 +5,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "lua/modules/json_dom.h"
 #include "platform/base/errors.h"
@@ -222,29 +224,36 @@ std::span<const Pointer::Token> TokensOf(const Pointer& pointer) {
   return {pointer.GetTokens(), pointer.GetTokenCount()};
 }
 
-std::string_view NameOf(const Pointer::Token& token) { return {token.name, token.length}; }
+bool IsIndex(const Pointer::Token& token) { return token.index != rapidjson::kPointerInvalidIndex; }
 
-// The value that the pointer reaches, or null.
-const DomValue* Find(const DomValue& root, const Pointer& pointer) {
-  const DomValue* at = &root;
-  for (const Pointer::Token& token : TokensOf(pointer)) {
+bool IsAppend(const DomValue& at, const Pointer::Token& token) {
+  return at.IsArray() && token.length == 1 && token.name[0] == '-';
+}
+
+// The last value that the tokens reach from `root`, and how many of them took it there.
+template <class Value>
+std::pair<Value*, size_t> Reach(Value& root, std::span<const Pointer::Token> tokens) {
+  Value* at = &root;
+  size_t reached = 0;
+  for (; reached < tokens.size(); ++reached) {
+    const Pointer::Token& token = tokens[reached];
     if (at->IsObject()) {
-      const auto member = FindName(*at, NameOf(token));
-      if (member == at->MemberEnd()) return nullptr;
+      const auto member = FindName(*at, {token.name, token.length});
+      if (member == at->MemberEnd()) break;
       at = &member->value;
-    } else if (at->IsArray() && token.index != rapidjson::kPointerInvalidIndex && token.index < at->Size()) {
+    } else if (at->IsArray() && IsIndex(token) && token.index < at->Size()) {
       at = &(*at)[token.index];
     } else {
-      return nullptr;
+      break;
     }
   }
-  return at;
+  return {at, reached};
 }
 
 int Get(lua_State* L) {
-  Dom& dom = DocumentAt(L, 1);
+  const Dom& dom = DocumentAt(L, 1);
   const Pointer pointer = PointerAt(L, 2);
-  if (const DomValue* value = Find(dom, pointer)) {
+  if (const auto [value, reached] = Reach<const DomValue>(dom, TokensOf(pointer)); reached == pointer.GetTokenCount()) {
     PushDom(L, *value);
   } else if (lua_gettop(L) >= 3) {
     lua_pushvalue(L, 3);
@@ -252,12 +261,6 @@ int Get(lua_State* L) {
     lua_pushnil(L);
   }
   return 1;
-}
-
-bool IsIndex(const Pointer::Token& token) { return token.index != rapidjson::kPointerInvalidIndex; }
-
-bool IsAppend(const DomValue& at, const Pointer::Token& token) {
-  return at.IsArray() && token.length == 1 && token.name[0] == '-';
 }
 
 // Nulls up to the index, so that `array` can take an element there.
@@ -293,20 +296,7 @@ int Set(lua_State* L) {
   const int depth = ToDom(L, 3, stored);
   if (pointer.GetTokenCount() + depth > kMaxDocumentDepth) luaL_error(L, "nested too depth");
   const auto tokens = TokensOf(pointer);
-  DomValue* at = &dom;
-  size_t reached = 0;
-  for (; reached < tokens.size(); ++reached) {
-    const Pointer::Token& token = tokens[reached];
-    DomValue* next = nullptr;
-    if (at->IsObject()) {
-      const auto member = FindName(*at, NameOf(token));
-      if (member != at->MemberEnd()) next = &member->value;
-    } else if (at->IsArray() && IsIndex(token) && token.index < at->Size()) {
-      next = &(*at)[token.index];
-    }
-    if (!next) break;
-    at = next;
-  }
+  const auto [at, reached] = Reach<DomValue>(dom, tokens);
   if (reached == tokens.size()) {
     *at = stored;
     return 0;
