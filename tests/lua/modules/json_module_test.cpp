@@ -332,29 +332,31 @@ void LimitAddressSpace(rlim_t more) {
   long pages = 0;
   std::ifstream("/proc/self/statm") >> pages;
   const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + more;
-  const rlimit space{limit, limit};
+  rlimit space{};
+  getrlimit(RLIMIT_AS, &space);
+  space.rlim_cur = limit;
   setrlimit(RLIMIT_AS, &space);
 }
 
 // Where memory runs out, making a document raises, leaves the document as it was, and the VM goes on. The address
-// space of a child process is limited to a little more than it already uses; a sanitized build reserves far more.
+// space of a child process is limited to a little more than it already uses.
 TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "a sanitized build cannot run under a limit of its address space";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized build cannot run under a limit of its address space, or ends where memory runs out";
 #endif
   Lua(R"lua(
     numbers = "[" .. ("1,"):rep(1 << 25) .. "1]"
     halves = {}  -- 2^31 leaves
     for _ = 1, 31 do halves = {halves, halves} end
+    function outOfMemory(f, ...)
+      local ok, problem = pcall(f, ...)
+      assert(not ok and tostring(problem):find("not enough memory", 1, true), tostring(problem))
+    end
     collectgarbage())lua");
   EXPECT_EXIT(
       {
         LimitAddressSpace(384 << 20);
         Lua(R"lua(
-          local function outOfMemory(f, ...)
-            local ok, problem = pcall(f, ...)
-            assert(not ok and tostring(problem):find("not enough memory", 1, true), tostring(problem))
-          end
           local doc = json.Document('{"kept":[1,2]}')
           outOfMemory(doc.parse, doc, numbers)
           outOfMemory(json.Document, numbers)
@@ -370,6 +372,25 @@ TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
           doc:set("/many", false)
           assert(doc:stringify() == '{"kept":[1,2],"many":false}' and json.Document({1, 2}):stringify() == "[1,2]")
           assert(doc:parse("[3]") and doc:get("/0") == 3))lua");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  // An object whose room is full grows by half: 128 MiB of members to 192 MiB. Without room to grow, it stays as it
+  // was, each time; with room for one block of that size and not for two, the member goes in.
+  Lua(R"lua(
+    halves, numbers = nil
+    crowded = json.Document("{" .. ('"k":0,'):rep((1 << 22) - 1) .. '"k":0}')
+    collectgarbage())lua");
+  EXPECT_EXIT(
+      {
+        LimitAddressSpace(32 << 20);
+        Lua(R"lua(
+          for _ = 1, 2 do outOfMemory(crowded.set, crowded, "/new", 1) end
+          assert(crowded:get("/new") == nil))lua");
+        LimitAddressSpace(200 << 20);
+        Lua(R"lua(
+          crowded:set("/new", 1)
+          assert(crowded:get("/new") == 1 and crowded:get("/k") == 0))lua");
         std::_Exit(0);
       },
       testing::ExitedWithCode(0), "");
