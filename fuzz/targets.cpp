@@ -147,6 +147,14 @@ void FuzzJson(const std::string& bytes) {
       same(doc:parse(doc:stringify({pretty = true})))
       doc:get("/0", 1)
       doc:set("/0/-", doc:get(""))
+      -- A name of the text's first bytes, zero bytes and all, adds one member and touches no other.
+      local name = text:sub(1, 6):gsub("[~/]", "")
+      local before = doc:get("")
+      if type(before) == "table" and getmetatable(before).__jsontype == "object" and before[name] == nil then
+        local function count(object) local n = 0 for _ in pairs(object) do n = n + 1 end return n end
+        doc:set("/" .. name, true)
+        assert(count(doc:get("")) == count(before) + 1 and doc:get("/" .. name) == true)
+      end
       local ok, schema = pcall(json.SchemaDocument, doc)
       if ok then
         json.SchemaValidator(schema):validate(doc)

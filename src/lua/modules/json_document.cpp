@@ -5,6 +5,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "lua/modules/json_dom.h"
 #include "platform/base/errors.h"
@@ -218,10 +220,40 @@ Pointer PointerAt(lua_State* L, int index) {
   return pointer;
 }
 
+std::span<const Pointer::Token> TokensOf(const Pointer& pointer) {
+  return {pointer.GetTokens(), pointer.GetTokenCount()};
+}
+
+bool IsIndex(const Pointer::Token& token) { return token.index != rapidjson::kPointerInvalidIndex; }
+
+bool IsAppend(const DomValue& at, const Pointer::Token& token) {
+  return at.IsArray() && token.length == 1 && token.name[0] == '-';
+}
+
+// The last value that the tokens reach from `root`, and how many of them took it there.
+template <class Value>
+std::pair<Value*, size_t> Reach(Value& root, std::span<const Pointer::Token> tokens) {
+  Value* at = &root;
+  size_t reached = 0;
+  for (; reached < tokens.size(); ++reached) {
+    const Pointer::Token& token = tokens[reached];
+    if (at->IsObject()) {
+      const auto member = FindName(*at, {token.name, token.length});
+      if (member == at->MemberEnd()) break;
+      at = &member->value;
+    } else if (at->IsArray() && IsIndex(token) && token.index < at->Size()) {
+      at = &(*at)[token.index];
+    } else {
+      break;
+    }
+  }
+  return {at, reached};
+}
+
 int Get(lua_State* L) {
-  Dom& dom = DocumentAt(L, 1);
+  const Dom& dom = DocumentAt(L, 1);
   const Pointer pointer = PointerAt(L, 2);
-  if (const DomValue* value = pointer.Get(dom)) {
+  if (const auto [value, reached] = Reach<const DomValue>(dom, TokensOf(pointer)); reached == pointer.GetTokenCount()) {
     PushDom(L, *value);
   } else if (lua_gettop(L) >= 3) {
     lua_pushvalue(L, 3);
@@ -231,8 +263,31 @@ int Get(lua_State* L) {
   return 1;
 }
 
+// Nulls up to the index, so that `array` can take an element there.
+void Extend(lua_State* L, DomValue& array, rapidjson::SizeType index) {
+  if (index - array.Size() >= kMaxGrowth) {
+    luaL_error(L, "index %I is too far past the end", static_cast<lua_Integer>(index));
+  }
+  array.Reserve(index + 1, allocator);
+  while (index > array.Size()) array.PushBack(DomValue(), allocator);
+}
+
+// What a token makes where nothing is, holding `child`: an object for a name, an array for an index.
+DomValue Holding(lua_State* L, const Pointer::Token& token, DomValue& child) {
+  DomValue made;
+  if (IsIndex(token)) {
+    Extend(L, made.SetArray(), token.index);
+    made.PushBack(child, allocator);
+  } else {
+    DomValue name(token.name, token.length, allocator);
+    made.SetObject().AddMember(name, child, allocator);
+  }
+  return made;
+}
+
 // Walks the pointer, making what is missing: an object for a name, an array for an index, an element for "-" on an
-// array.
+// array. What is missing is made apart and then joined to the document in one step, so that a failure leaves the
+// document as it was.
 int Set(lua_State* L) {
   Dom& dom = DocumentAt(L, 1);
   const Pointer pointer = PointerAt(L, 2);
@@ -240,34 +295,30 @@ int Set(lua_State* L) {
   DomValue stored;
   const int depth = ToDom(L, 3, stored);
   if (pointer.GetTokenCount() + depth > kMaxDocumentDepth) luaL_error(L, "nested too depth");
-  DomValue* at = &dom;
-  for (const Pointer::Token& token : std::span(pointer.GetTokens(), pointer.GetTokenCount())) {
-    if (at->IsArray() && token.length == 1 && token.name[0] == '-') {
-      at->PushBack(DomValue(), allocator);
-      at = &(*at)[at->Size() - 1];
-      continue;
-    }
-    const bool index = token.index != rapidjson::kPointerInvalidIndex;
-    if (!index && !at->IsObject()) at->SetObject();
-    if (index && !at->IsArray() && !at->IsObject()) at->SetArray();
-    if (at->IsArray()) {
-      if (token.index >= at->Size()) {
-        if (token.index - at->Size() >= kMaxGrowth) {
-          luaL_error(L, "index %I is too far past the end", static_cast<lua_Integer>(token.index));
-        }
-        at->Reserve(token.index + 1, allocator);
-        while (token.index >= at->Size()) at->PushBack(DomValue(), allocator);
-      }
-      at = &(*at)[token.index];
-    } else if (const auto member = at->FindMember(DomValue::StringRefType(token.name, token.length));
-               member != at->MemberEnd()) {
-      at = &member->value;
-    } else {
-      at->AddMember(DomValue(token.name, token.length, allocator), DomValue(), allocator);
-      at = &(at->MemberEnd() - 1)->value;
-    }
+  const auto tokens = TokensOf(pointer);
+  const auto [at, reached] = Reach<DomValue>(dom, tokens);
+  if (reached == tokens.size()) {
+    *at = stored;
+    return 0;
   }
-  *at = stored;
+  DomValue child = std::move(stored);
+  for (size_t inner = tokens.size() - 1; inner > reached; --inner) child = Holding(L, tokens[inner], child);
+  const Pointer::Token& token = tokens[reached];
+  if (IsAppend(*at, token)) {
+    at->PushBack(child, allocator);
+  } else if (at->IsArray() && IsIndex(token)) {
+    Extend(L, *at, token.index);
+    at->PushBack(child, allocator);
+  } else if (at->IsObject()) {
+    DomValue name(token.name, token.length, allocator);
+    const rapidjson::SizeType count = at->MemberCount();
+    // The room that the object takes when it grows.
+    const MemoryReserve reserve((count ? count + (count + 1) / 2 : 16) * sizeof(DomValue::Member));
+    at->AddMember(name, child, allocator);
+  } else {
+    DomValue made = Holding(L, token, child);
+    *at = made;
+  }
   return 0;
 }
 

@@ -11,15 +11,23 @@
 namespace quorlen::json {
 
 // Values own their memory, so that replacing one frees the old.
-using Dom = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::CrtAllocator>;
+using Dom = rapidjson::GenericDocument<rapidjson::UTF8<>, CheckedAllocator, CheckedAllocator>;
 using DomValue = Dom::ValueType;
 using Pointer = rapidjson::GenericPointer<DomValue>;
 
-inline rapidjson::CrtAllocator allocator;
+inline CheckedAllocator allocator;
 
 // Parses into a new document, so that a failure leaves nothing behind. A leading byte-order mark is skipped. Text
 // nested too deeply fails as the handler's refusal.
 rapidjson::ParseResult ParseInto(Dom& dom, std::string_view text, int limit = kMaxParseDepth);
+// The member of `object` named by exactly these bytes, zero bytes and all: the library's lookup by a bare reference
+// stops at the first zero byte.
+template <class Object>
+auto FindName(Object& object, std::string_view name) {
+  return object.FindMember(
+      DomValue(DomValue::StringRefType(name.data(), static_cast<rapidjson::SizeType>(name.size()))));
+}
+
 // The levels of arrays and objects in `value`.
 int Depth(const DomValue& value);
 // Lua to JSON, for documents and schemas. Gives the depth of tables.

@@ -465,8 +465,9 @@ int EncodeValue(lua_State* L) {
 }
 
 int DecodeValue(lua_State* L) {
+  std::string held;
   std::string_view text;
-  switch (script::ReadBytes(L, 1, false, IsModuleHandle, text)) {
+  switch (script::ReadBytes(L, 1, false, IsModuleHandle, held, text)) {
     case script::BytesProblem::None:
       return DecodeText(L, text);
     case script::BytesProblem::NotBytes:
@@ -496,7 +497,7 @@ int Load(lua_State* L) {
     return Decode(L, bytes, [&](Builder& builder) { return json::ParseAfterMark(bytes, builder); });
   }
   return Decode(L, {}, [&](Builder& builder) {
-    rapidjson::GenericReader<rapidjson::AutoUTF<unsigned>, rapidjson::UTF8<>> reader;
+    rapidjson::GenericReader<rapidjson::AutoUTF<unsigned>, rapidjson::UTF8<>, json::CheckedAllocator> reader;
     return json::ParseStream(reader, input, builder);
   });
 }

@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "lua/modules/json_memory.h"
 #include "platform/base/json_library.h"
+
 namespace quorlen::json {
 
 inline constexpr const char* kObjectMeta = "json.object";
@@ -62,7 +64,7 @@ rapidjson::ParseResult ParseStream(Reader& reader, Stream& stream, Handler& hand
 template <class Handler>
 rapidjson::ParseResult Parse(std::string_view text, Handler& handler) {
   rapidjson::MemoryStream stream(text.data(), text.size());
-  rapidjson::Reader reader;
+  rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CheckedAllocator> reader;
   return ParseStream(reader, stream, handler);
 }
 

@@ -53,10 +53,10 @@ Handle HandleAt(lua_State* L, int index, bool type, const char* need) {
   return std::move(*handle);
 }
 
-// A string, or a userdata and a size after it.
-std::string_view DataAt(lua_State* L, int index) {
+// A string, or a userdata and a size after it, whose bytes are copied into `held`.
+std::string_view DataAt(lua_State* L, int index, std::string& held) {
   std::string_view bytes;
-  switch (script::ReadBytes(L, index, true, IsModuleHandle, bytes)) {
+  switch (script::ReadBytes(L, index, true, IsModuleHandle, held, bytes)) {
     case script::BytesProblem::None:
       return bytes;
     case script::BytesProblem::NotBytes:
@@ -489,7 +489,7 @@ int DumpProto(lua_State* L) {
 }
 
 void PushType(lua_State* L, const Type* type) {
-  type ? lua_pushlightuserdata(L, const_cast<Type*>(type)) : lua_pushnil(L);
+  type ? lua_pushlightuserdata(L, const_cast<void*>(type->handle)) : lua_pushnil(L);
 }
 
 int QueryType(lua_State* L) {
@@ -525,6 +525,9 @@ int ProtocolOf(lua_State* L) {
 
 int Encode(lua_State* L) {
   if (!lua_touserdata(L, 1)) {
+    // Nil or the marker of `response nil` is no type, which takes no data. Data beside anything else wanted a type.
+    const bool noType = lua_isnoneornil(L, 1) || lua_islightuserdata(L, 1);
+    if (!noType && !lua_isnoneornil(L, 2)) BadArgument(L, 1, kNeedType);
     luaL_checktype(L, 2, LUA_TNIL);
     lua_pushliteral(L, "");
     return 1;
@@ -539,12 +542,10 @@ int Encode(lua_State* L) {
 int Decode(lua_State* L) {
   if (!lua_touserdata(L, 1)) return 0;
   const Handle handle = HandleAt(L, 1, true, kNeedType);
-  std::string_view bytes = DataAt(L, 2);
+  std::string held;
+  const std::string_view bytes = DataAt(L, 2, held);
   const int top = lua_gettop(L);
   const bool given = top >= 3 && lua_istable(L, top);
-  // The table's metamethods may change the buffer or the memory that holds the bytes; a string stays as it is.
-  std::string copy;
-  if (given && lua_type(L, 2) != LUA_TSTRING) bytes = copy.assign(bytes);
   if (given) {
     lua_pushvalue(L, top);
   } else {
@@ -559,7 +560,8 @@ template <PackResult (*convert)(std::string_view, std::string&)>
 int Convert(lua_State* L) {
   Buffer buffer;
   std::string& bytes = *buffer;
-  const PackResult result = convert(DataAt(L, 1), bytes);
+  std::string held;
+  const PackResult result = convert(DataAt(L, 1, held), bytes);
   if (result == PackResult::TooLarge) Raise(L, kTooLarge);
   if (result == PackResult::Invalid) Raise(L, "Invalid unpack stream");
   PushBytes(L, bytes);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <shared_mutex>
 
@@ -166,9 +167,40 @@ bool ReadProtocol(std::string_view bytes, const std::vector<Type>& types, Protoc
   return true;
 }
 
+// The addresses that scripts hold: bytes of blocks that are never freed, so that once a schema is deleted no other
+// object can come to lie at the address of one of its handles, and the address still reads as a handle.
+class Addresses {
+ public:
+  const void* Next() {
+    if (_used == kBlock) {
+      _blocks.push_back(std::make_unique<char[]>(kBlock));
+      _starts.emplace(Number(_blocks.back().get()), _blocks.size() - 1);
+      _used = 0;
+    }
+    return _blocks.back().get() + _used++;
+  }
+
+  bool Issued(const void* address) const {
+    const uintptr_t at = Number(address);
+    auto after = _starts.upper_bound(at);
+    if (after == _starts.begin()) return false;
+    const auto [start, block] = *--after;
+    return at - start < (block + 1 == _blocks.size() ? _used : kBlock);
+  }
+
+ private:
+  static constexpr size_t kBlock = 4096;
+  static uintptr_t Number(const void* address) { return reinterpret_cast<uintptr_t>(address); }
+
+  std::vector<std::unique_ptr<char[]>> _blocks;
+  std::map<uintptr_t, size_t> _starts;  // of each block, to its place in `_blocks`
+  size_t _used = kBlock;                // of the last block
+};
+
 struct Registry {
   std::shared_mutex mutex;
-  std::unordered_map<const void*, Handle> handles;
+  Addresses addresses;
+  std::unordered_map<const void*, Handle> handles;  // of the live schemas
 };
 
 Registry& TheRegistry() {
@@ -254,12 +286,14 @@ std::string Schema::Dump() const {
 }
 
 const void* Register(std::unique_ptr<Schema> schema) {
-  const std::shared_ptr<const Schema> shared = std::move(schema);
   Registry& registry = TheRegistry();
   const std::unique_lock lock(registry.mutex);
-  registry.handles[shared.get()] = {shared};
-  for (const Type& type : shared->types) registry.handles[&type] = {shared, &type};
-  return shared.get();
+  schema->handle = registry.addresses.Next();
+  for (Type& type : schema->types) type.handle = registry.addresses.Next();
+  const std::shared_ptr<const Schema> shared = std::move(schema);
+  registry.handles[shared->handle] = {shared};
+  for (const Type& type : shared->types) registry.handles[type.handle] = {shared, &type};
+  return shared->handle;
 }
 
 bool Unregister(const void* address) {
@@ -270,7 +304,7 @@ bool Unregister(const void* address) {
   if (found == registry.handles.end() || found->second.type) return false;
   schema = std::move(found->second.schema);
   registry.handles.erase(found);
-  for (const Type& type : schema->types) registry.handles.erase(&type);
+  for (const Type& type : schema->types) registry.handles.erase(type.handle);
   return true;
 }
 
@@ -285,11 +319,14 @@ std::optional<Handle> Find(const void* address) {
 bool IsHandle(const void* address) {
   Registry& registry = TheRegistry();
   const std::shared_lock lock(registry.mutex);
-  return registry.handles.contains(address);
+  return registry.addresses.Issued(address);
 }
 
 void Save(int slot, const void* address) { slots[slot].store(address); }
 
-const void* Saved(int slot) { return slots[slot].load(); }
+const void* Saved(int slot) {
+  const void* address = slots[slot].load();
+  return IsHandle(address) && !Find(address) ? nullptr : address;
+}
 
 }  // namespace quorlen::sproto

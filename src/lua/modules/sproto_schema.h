@@ -37,7 +37,8 @@ struct Field {
 
 struct Type {
   std::string name;
-  std::vector<Field> fields;  // by rising tag
+  std::vector<Field> fields;     // by rising tag
+  const void* handle = nullptr;  // what scripts hold, once registered
 };
 
 struct Protocol {
@@ -62,10 +63,12 @@ struct Schema {
   std::vector<Type> types;
   std::vector<Protocol> protocols;  // by rising tag
   std::unordered_map<std::string_view, const Type*> typesByName;
+  const void* handle = nullptr;  // what scripts hold, once registered
 };
 
-// The schemas that scripts hold, by the addresses that they see: of a schema, or of one of its types. Each call takes
-// a share, so that a schema deleted on one thread stays whole for a call that uses it on another.
+// The schemas that scripts hold, by the addresses that they see: the `handle` of a schema, or of one of its types. Each
+// call takes a share, so that a schema deleted on one thread stays whole for a call that uses it on another. No
+// address is given twice, and none is any other object's.
 struct Handle {
   std::shared_ptr<const Schema> schema;
   const Type* type = nullptr;  // null for the schema itself
@@ -73,12 +76,15 @@ struct Handle {
 const void* Register(std::unique_ptr<Schema> schema);
 // False for an address that is no live schema.
 bool Unregister(const void* address);
+// Of a live schema only.
 std::optional<Handle> Find(const void* address);
+// Whether the address was given to a schema or a type, live or deleted since.
 bool IsHandle(const void* address);
 
 // The process's slots of `saveproto`, shared by every VM.
 constexpr int kSlots = 16;
 void Save(int slot, const void* address);
+// Null for an empty slot, and for one whose schema has been deleted since.
 const void* Saved(int slot);
 
 }  // namespace quorlen::sproto

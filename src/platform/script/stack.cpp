@@ -69,7 +69,8 @@ std::string_view ReadString(lua_State* L, int index) {
   return {text, size};
 }
 
-BytesProblem ReadBytes(lua_State* L, int index, bool blocks, HandleTest isHandle, std::string_view& bytes) {
+BytesProblem ReadBytes(lua_State* L, int index, bool blocks, HandleTest isHandle, std::string& held,
+                       std::string_view& bytes) {
   const int kind = lua_type(L, index);
   if (kind == LUA_TSTRING) {
     bytes = ReadString(L, index);
@@ -79,9 +80,10 @@ BytesProblem ReadBytes(lua_State* L, int index, bool blocks, HandleTest isHandle
   // The block of a host object or a view holds the binding's own addresses. Only a buffer's bytes are the script's.
   Box* box = BoxAt(L, index);
   auto* buffer = box && box->Address() ? static_cast<ByteBuffer*>(box->instance.As(classOf<ByteBuffer>)) : nullptr;
-  if (kind == LUA_TUSERDATA && !blocks && !buffer) return BytesProblem::NotBytes;
+  const bool handle = !buffer && isHandle && isHandle(L, index);
+  if (kind == LUA_TUSERDATA && !blocks && !buffer && !handle) return BytesProblem::NotBytes;
   const char* data = static_cast<const char*>(lua_touserdata(L, index));
-  const bool holdsBytes = buffer || (data && !box && !IsView(L, index) && !(isHandle && isHandle(L, index)));
+  const bool holdsBytes = buffer || (data && !box && !IsView(L, index) && !handle);
   // Only the maker of a light userdata knows how far it reaches.
   size_t room = SIZE_MAX;
   if (buffer) {
@@ -94,7 +96,7 @@ BytesProblem ReadBytes(lua_State* L, int index, bool blocks, HandleTest isHandle
   if (size < 0) return BytesProblem::NegativeSize;
   if (!holdsBytes) return BytesProblem::NotData;
   if (static_cast<uint64_t>(size) > room) return BytesProblem::PastTheEnd;
-  bytes = {data, static_cast<size_t>(size)};
+  bytes = held.assign(data, static_cast<size_t>(size));
   return BytesProblem::None;
 }
 

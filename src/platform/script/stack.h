@@ -62,10 +62,12 @@ enum class BytesProblem { None, NotBytes, NotData, NegativeSize, PastTheEnd };
 using HandleTest = bool (*)(lua_State* L, int index);
 // The bytes at `index`: a string, or else with their size at `index + 1`, a `ByteBuffer`, a light userdata that points
 // at them, or when `blocks`, any other full userdata whose block holds them. The null pointer, other host objects and
-// what `isHandle` names are no data, and a full userdata other than a `ByteBuffer` is not bytes unless `blocks`. The
-// size stays within the buffer or the block. Raises only where the size is not an integer. Valid while the value stays
-// on the stack.
-BytesProblem ReadBytes(lua_State* L, int index, bool blocks, HandleTest isHandle, std::string_view& bytes);
+// what `isHandle` names are no data, and a full userdata other than a `ByteBuffer` is not bytes unless `blocks` or
+// `isHandle` names it. The size stays within the buffer or the block. Raises only where the size is not an integer.
+// A string is read in place, valid while it stays on the stack. Other bytes are copied into `held`: a finalizer or a
+// metamethod that runs while they are read may move or free them.
+BytesProblem ReadBytes(lua_State* L, int index, bool blocks, HandleTest isHandle, std::string& held,
+                       std::string_view& bytes);
 
 void PushNil(lua_State* L);
 void PushBool(lua_State* L, bool value);

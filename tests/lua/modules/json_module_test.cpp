@@ -1,7 +1,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <fstream>
 
 #include "support/game_test.h"
 
@@ -250,6 +253,11 @@ TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
       {'nil', function(p) return show(doc:get(p)) end, '/a/01'},
       {'nil', function(p) return show(doc:get(p)) end, '/a/x'},
       {'dflt', function(p) return doc:get(p, 'dflt') end, '/q'},
+      -- A name holding a zero byte is that whole name.
+      {'nil', function(p) return show(json.Document('{"a":1}'):get(p)) end, '/a\0b'},
+      {'nil', function(p) return show(json.Document('{"a":1}'):get(p)) end, '#/a%00b'},
+      {'2', function(p) return show(json.Document('{"x":1,"x\\u0000y":2}'):get(p)) end, '/x\0y'},
+      {'{"x":5,"x\\u0000y":1}', after, '{"x":5}', '/x\0y', 1}, {'{"x\\u0000y":1}', after, '{}', '/x\0y', 1},
       {'{"arr":[null,null,null,1]}', after, nil, '/arr/3', 1, n = 5},
       {'{"arr":{"-":1}}', after, nil, '/arr/-', 1, n = 5},
       {'{"x":2}', after, '[1]', '/x', 2}, {'[1,null,null,2]', after, '[1]', '/3', 2}, {'[1,2]', after, '[1]', '/-', 2},
@@ -317,6 +325,75 @@ TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
     fails('rapidjson.Document expected, got table', doc.parse, {}, '[]')
     fails('rapidjson.Document expected, got number', doc.stringify, 1)
   )lua");
+}
+
+// Lets the process take only `more` bytes of address space beyond what it has.
+void LimitAddressSpace(rlim_t more) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + more;
+  rlimit space{};
+  getrlimit(RLIMIT_AS, &space);
+  space.rlim_cur = limit;
+  setrlimit(RLIMIT_AS, &space);
+}
+
+// Where memory runs out, making a document raises, leaves the document as it was, and the VM goes on. The address
+// space of a child process is limited to a little more than it already uses.
+TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized build cannot run under a limit of its address space, or ends where memory runs out";
+#endif
+  Lua(R"lua(
+    numbers = "[" .. ("1,"):rep(1 << 25) .. "1]"
+    halves = {}  -- 2^31 leaves
+    for _ = 1, 31 do halves = {halves, halves} end
+    function outOfMemory(f, ...)
+      local ok, problem = pcall(f, ...)
+      assert(not ok and tostring(problem):find("not enough memory", 1, true), tostring(problem))
+    end
+    collectgarbage())lua");
+  EXPECT_EXIT(
+      {
+        LimitAddressSpace(384 << 20);
+        Lua(R"lua(
+          local doc = json.Document('{"kept":[1,2]}')
+          outOfMemory(doc.parse, doc, numbers)
+          outOfMemory(json.Document, numbers)
+          outOfMemory(json.Document, halves)
+          outOfMemory(json.SchemaDocument, halves)
+          outOfMemory(doc.set, doc, "/kept/5/x", halves)
+          outOfMemory(doc.set, doc, "/new", halves)
+          assert(doc:stringify() == '{"kept":[1,2]}')
+          -- An object grown until memory runs out keeps every member that went in.
+          local big, count = ("x"):rep(1 << 16), 0
+          outOfMemory(function() for i = 1, 1e9 do doc:set("/many/" .. i, big) count = i end end)
+          assert(count > 100 and doc:get("/many/" .. count) == big and doc:get("/many/" .. count + 1) == nil)
+          doc:set("/many", false)
+          assert(doc:stringify() == '{"kept":[1,2],"many":false}' and json.Document({1, 2}):stringify() == "[1,2]")
+          assert(doc:parse("[3]") and doc:get("/0") == 3))lua");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  // An object whose room is full grows by half: 128 MiB of members to 192 MiB. Without room to grow, it stays as it
+  // was, each time; with room for one block of that size and not for two, the member goes in.
+  Lua(R"lua(
+    halves, numbers = nil
+    crowded = json.Document("{" .. ('"k":0,'):rep((1 << 22) - 1) .. '"k":0}')
+    collectgarbage())lua");
+  EXPECT_EXIT(
+      {
+        LimitAddressSpace(32 << 20);
+        Lua(R"lua(
+          for _ = 1, 2 do outOfMemory(crowded.set, crowded, "/new", 1) end
+          assert(crowded:get("/new") == nil))lua");
+        LimitAddressSpace(200 << 20);
+        Lua(R"lua(
+          crowded:set("/new", 1)
+          assert(crowded:get("/new") == 1 and crowded:get("/k") == 0))lua");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {

@@ -142,8 +142,15 @@ TEST_F(SprotoTest, OffersTheFunctionsAndErrorsOfTheModule) {
     failsWith("bad argument #2 to 'F' (Should be number or string)", core.protocol, sp, {})
     failsWith("bad argument #1 to 'F' (Need a sproto_type object)", core.default, nil)
     failsWith("bad argument #1 to 'F' (Need a sproto_type object)", core.encode, io.stdout, {})
+    -- No type takes no data; data beside anything else wanted a type.
     failsWith("bad argument #2 to 'F' (nil expected, got no value)", core.encode, nil)
-    failsWith("bad argument #2 to 'F' (nil expected, got table)", core.encode, 1, {})
+    for _, case in ipairs {{"bad argument #2 to 'F' (nil expected, got table)", nil, {}},
+                           {"bad argument #2 to 'F' (nil expected, got table)", select(3, core.protocol(sp, "ping")), {}},
+                           {"bad argument #1 to 'F' (Need a sproto_type object)", {}, {}},
+                           {"bad argument #1 to 'F' (Need a sproto_type object)", 1, 2}} do
+      failsWith(case[1], core.encode, table.unpack(case, 2, 3))
+    end
+    assert(core.encode({}, nil) == "" and core.encode(1, nil) == "")
     failsWith("bad argument #2 to 'F' (Need a string or userdata)", core.decode, point, 12)
     failsWith("bad argument #3 to 'F' (Need a size within the data)", core.decode, point, io.stdout, 1 << 20)
 
@@ -227,7 +234,7 @@ TEST_F(SprotoTest, ReadsDataAsRapidjsonDoes) {
         {{json.null, 5}, notData, noText}, {{json.null, 0}, notData, noText},
         {{select(3, core.protocol(sp, "ping")), 8}, notData, noText},
         {{sp, 64}, notData, noText}, {{core.querytype(sp, "Point"), 1 << 30}, notData, noText},
-        {{json.Document(), 16}, notData, notBytes}, {{lpeg.P(1), 16}, notData, notBytes},
+        {{json.Document(), 16}, notData, noText}, {{lpeg.P(1), 16}, notData, noText}, {{lpeg.P(1)}, noSize, noSize},
         {{Client.Vector3(1, 2, 3), 12}, notData, notBytes}, {{gone, 8}, notData, notBytes},
         {{Client.LuaConst.LuaLoadPaths, 8}, notData, notBytes},
         {{io.stdout, 0}, "", notBytes}, {{12}, "bad argument #1 to 'F' (Need a string or userdata)", notBytes},
@@ -247,6 +254,53 @@ TEST_F(SprotoTest, ReadsDataAsRapidjsonDoes) {
     end})
     core.decode(point, message, 14, into)
     assert(into.px == 1 and into.py == 70000 and #message > 1000))lua");
+}
+
+// A deleted schema's handles stay handles: no data, and no schema, not even one loaded later where it lay.
+TEST_F(SprotoTest, RefusesTheHandlesOfDeletedSchemas) {
+  Lua(R"lua(
+    local json = require "rapidjson"
+    local dead = core.newproto(bundle)
+    local point, unit = core.querytype(dead, "Point"), core.querytype(dead, "Unit")
+    core.saveproto(dead, 7)
+    core.saveproto(point, 8)
+    core.deleteproto(dead)
+    local later = {}
+    for i = 1, 20 do later[i] = core.newproto(bundle) end
+    for _, other in ipairs(later) do assert(other ~= dead and core.querytype(other, "Point") ~= point) end
+    local notData = "bad argument #%d to 'F' (Need a string or userdata of bytes, not a handle)"
+    for _, case in ipairs {{notData:format(1), core.unpack, point, 64}, {notData:format(1), core.pack, dead, 32},
+                           {notData:format(1), core.pack, unit, 8},
+                           {notData:format(2), core.decode, core.querytype(sp, "Point"), point, 8},
+                           {"bad argument #1 to 'F' (Need a sproto_type object)", core.encode, point, {}},
+                           {"bad argument #1 to 'F' (Need a sproto_type object)", core.default, unit},
+                           {"bad argument #1 to 'F' (Need a sproto object)", core.querytype, dead, "Point"},
+                           {"bad argument #1 to 'F' (Need a sproto object)", core.deleteproto, dead},
+                           {"nil sproto at index 7", core.loadproto, 7}, {"nil sproto at index 8", core.loadproto, 8}} do
+      failsWith(table.unpack(case))
+    end
+    local value, message = json.decode(point, 8)
+    assert(value == nil and message == "The pointer points at no text.")
+    for _, other in ipairs(later) do core.deleteproto(other) end)lua");
+}
+
+// Finalizers run wherever Lua allocates. One that grows the buffer being read moves its bytes, and the reader reads
+// what the buffer held when it was passed.
+TEST_F(SprotoTest, ReadsBuffersThatFinalizersGrow) {
+  Lua(R"lua(
+    local unit = core.querytype(sp, "Unit")
+    local names = {}
+    for i = 1, 3000 do names[i] = ("name %d"):format(i) end
+    local message = core.encode(unit, {names = names, path = {{px = 1}, {py = 2}}})
+    collectgarbage("incremental", 10, 400)
+    for _ = 1, 20 do
+      local buffer, grown = Client.ByteBuffer(message), 0
+      for _ = 1, 50 do setmetatable({}, {__gc = function() pointer.grow(buffer) grown = grown + 1 end}) end
+      local got = core.decode(unit, buffer, #message)
+      for i = 1, #names do assert(got.names[i] == names[i], i) end
+      assert(got.path[2].py == 2)
+    end
+    collectgarbage("incremental", 200, 100))lua");
 }
 
 TEST_F(SprotoTest, DumpsTheSchema) {
@@ -395,10 +449,10 @@ TEST_F(SprotoTest, IsSharedByTheVmsOfEveryThread) {
   LuaLibs::AddLibs(worker);
   const std::string script = std::string("local messages = ") + sproto_examples::kMessages + R"lua(
     local core = require "sproto.core"
-    local sp, point = core.loadproto(5), core.loadproto(6)
+    local sp, saved, point = core.loadproto(5), pcall(core.loadproto, 6)
     repeat
       local ok, problem = pcall(core.encode, point, {px = 1})
-    until not ok and problem:find("Need a sproto_type object", 1, true)
+    until not saved or not ok and problem:find("Need a sproto_type object", 1, true)
     for round = 1, 300 do
       for _, case in ipairs(messages) do
         local st = core.querytype(sp, case[1])
