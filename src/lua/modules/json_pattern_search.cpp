@@ -43,9 +43,11 @@ struct Scratch {
   std::vector<Runs> runs;
   std::vector<uint32_t> current, next, pending, ended;
   uint64_t step = 0, search = 0;
+  // The positions that the runs have room for, all together.
+  size_t held = 0;
 };
 
-// Past this, a search gives back what its counts took.
+// Past this, a search gives back the room that the counts of every pattern took.
 constexpr size_t kKeptPositions = size_t{1} << 16;
 
 class Matcher {
@@ -58,8 +60,9 @@ class Matcher {
   }
 
   ~Matcher() {
-    if (!_large) return;
+    if (_s.held <= kKeptPositions) return;
     for (Runs& runs : _s.runs) runs.Release();
+    _s.held = 0;
   }
 
   Pattern::Found Run(std::string_view text) {
@@ -164,8 +167,11 @@ class Matcher {
         case State::kCount: {
           Runs& runs = RunsOf(state);
           // The oldest run of an endless count stands for all the later ones.
-          if (state.most != kEndless || runs.Empty()) runs.Add(_position);
-          _large = _large || runs.Held() > kKeptPositions;
+          if (state.most != kEndless || runs.Empty()) {
+            const size_t held = runs.Held();
+            runs.Add(_position);
+            _s.held += runs.Held() - held;
+          }
           List(index);
           if (state.least == 0) _s.pending.push_back(state.out);
           break;
@@ -178,7 +184,7 @@ class Matcher {
   uint64_t& _budget;
   Scratch& _s;
   uint64_t _search = 0, _position = 0;
-  bool _matched = false, _over = false, _large = false;
+  bool _matched = false, _over = false;
 };
 
 }  // namespace
