@@ -8,6 +8,7 @@
 #include "assets/binary/asset_path_map_file.h"
 #include "assets/binary/binary_file_tools.h"
 #include "lua/host/lua_service.h"
+#include "lua/modules/json_pattern_oracle.h"
 #include "platform/base/errors.h"
 #include "platform/engine/asset_source.h"
 #include "platform/engine/scene_builder.h"
@@ -186,6 +187,28 @@ void FuzzJsonSchema(const std::string& bytes) {
   if (!LogErrors([&] { check.Call(bytes); })) std::abort();
 }
 
+// A pattern up to the first zero byte, then texts between zero bytes: the schemas' matcher agrees with the library's
+// own regular expressions on what the library can be asked, and takes the whole bytes, which the library cannot read.
+void FuzzJsonPattern(const std::string& bytes) {
+  const size_t end = std::min(bytes.find('\0'), bytes.size());
+  std::vector<std::string> texts;
+  for (size_t at = end; at < bytes.size();) {
+    const size_t next = std::min(bytes.find('\0', at + 1), bytes.size());
+    texts.push_back(bytes.substr(at + 1, std::min<size_t>(next - at - 1, 64)));
+    at = next;
+  }
+  const std::string pattern = bytes.substr(0, end);
+  if (const std::string differences = json_pattern_oracle::Differences(pattern, texts); !differences.empty()) {
+    fmt::print(stderr, "{}\n", differences);
+    std::abort();
+  }
+  std::string why;
+  if (const auto compiled = json::Pattern::Compile(bytes, why)) {
+    uint64_t budget = uint64_t{1} << 24;
+    compiled->Search(bytes, budget);
+  }
+}
+
 void FuzzRichText(const std::string& bytes) {
   static const Ref<Text> label = RunningGame()
                                      .Spawn(R"({"name": "a", "components": {"Canvas": {}},
@@ -206,7 +229,8 @@ const std::map<std::string_view, void (*)(const std::string&)> kTargets = {{"man
                                                                            {"sproto_decode", FuzzSprotoDecode},
                                                                            {"sproto_unpack", FuzzSprotoUnpack},
                                                                            {"json", FuzzJson},
-                                                                           {"json_schema", FuzzJsonSchema}};
+                                                                           {"json_schema", FuzzJsonSchema},
+                                                                           {"json_pattern", FuzzJsonPattern}};
 
 }  // namespace
 }  // namespace quorlen

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 targets=("${@:2}")
-((${#targets[@]})) || targets=(manifest bundle scene record bundle_info rich_text json json_schema sproto_schema sproto_decode sproto_unpack)
+((${#targets[@]})) || targets=(manifest bundle scene record bundle_info rich_text json json_schema json_pattern sproto_schema sproto_decode sproto_unpack)
 
 scripts/install.sh libclang-rt-14-dev
 cmake --preset release >/dev/null
@@ -41,6 +41,10 @@ seed() {
       printf '{"allOf":[{"$ref":"#"}],"patternProperties":{"^[a-z]+$":{"anyOf":[{"maxLength":3},{"type":"array"}]}},'\
 '"dependencies":{"a":["b"],"c":{"required":["d"]}},"oneOf":[{"minProperties":1},{"uniqueItems":true}]}\0[[1],[1]]' \
         >"$2/combined"
+      ;;
+    json_pattern)
+      printf '^[a-z]{1,3}(\\.[^a]|b?)*$\0ab.x\0\0abcd' >"$2/counts"
+      printf 'a(*b)|^\xc3\xa9{2}\0\xc3\xa9\xc3\xa9\0ab' >"$2/quirks"
       ;;
     rich_text) printf 'a <color=#FF000080>汉字</color> <color=red>b-c\n</color><a href=1>d</a>' >"$2/tags" ;;
   esac
