@@ -366,7 +366,7 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {"error: invalid patternProperties in schema", json.SchemaDocument, '{"patternProperties":"x"}'},
       {"error: invalid dependencies in schema", json.SchemaDocument, '{"enum":[{"dependencies":{"a":["b",1]}}]}'},
       {'true', validate, '{"pattern":"^[0-9a-f]{32}$|^.{1,255}-[a-z]{2,64}$"}', '"1-ab"'},
-      {'true', validate, '{"pattern":"^x+)"}', '"y"'},
+      {'error: invalid pattern in schema: ^x+)', json.SchemaDocument, '{"pattern":"^x+)"}'},
       {'invalid "type" in document at pointer "#"', validate, '\239\187\191{"type":"string"}', '1'},
       {"error: (rapidjson.SchemaDocument expected, got table)",
        json.SchemaValidator, {}},
@@ -427,12 +427,13 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
        '{"dependencies":{"a":{"$ref":"#/s"}},"s":5}'},
       {'error: invalid $ref in schema: #/t (it leads nowhere)', json.SchemaDocument, '{"dependencies":{"a":{"$ref":"#/t"}}}'},
       {'error: invalid $ref in schema: #/definitions/d1 (the references are chained too deeply)', json.SchemaDocument, long},
+      -- Each way to a shared schema would double the work at each level: a value meets it once.
       {'invalid "allOf" in document at pointer "#"', validate, fan(10), '1'},
-      {'error: the references apply too many schemas to one value', json.SchemaDocument, fan(40)},
-      -- A member that two schemas of itself take doubles the validation at each level of the document.
-      {'true', validate, twice, ('{"a":'):rep(8) .. '1' .. ('}'):rep(8)},
-      {'error: the schema needs more than 256 MiB to validate this document', validate, twice,
-       ('{"a":'):rep(60) .. '1' .. ('}'):rep(60)},
+      {'invalid "allOf" in document at pointer "#"', validate, fan(2000), '1'},
+      {'true', validate, fan(2000), '"s"'},
+      {'true', validate, twice, ('{"a":'):rep(1000) .. '1' .. ('}'):rep(1000)},
+      {'invalid "patternProperties" in document at pointer "#/a"', validate,
+       twice:gsub('{"properties"', '{"type":"object","properties"'), ('{"a":'):rep(1000) .. '1' .. ('}'):rep(1000)},
       -- Patterns: large ones compile, as do those that ask for more than the library can hold.
       {'true', validate, '{"pattern":"^a{99999}$"}', '"' .. ('a'):rep(99999) .. '"'},
       {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^(a{1000}){1000}$"}', '"aaa"'},
@@ -441,9 +442,6 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
       {'error: invalid pattern in schema: ^(a|b?){0,99}c+$', json.SchemaDocument, '{"pattern":"^(a|b?){0,99}c+$"}'},
       {'error: invalid pattern in schema: (a{999}){999}{999}', json.SchemaDocument, '{"pattern":"(a{999}){999}{999}"}'},
       {'error: invalid pattern in schema: ((a{99}){99}{99}){9}', json.SchemaDocument, '{"pattern":"((a{99}){99}{99}){9}"}'},
-      -- The patterns of a schema share one bound.
-      {'error: invalid pattern in schema: (a{999}){999}{2}', json.SchemaDocument,
-       '{"pattern":"(a{999}){999}{2}","properties":{"b":{"pattern":"(a{999}){999}{2}"}},"items":{"pattern":"(a{999}){999}{2}"}}'},
       {'error: invalid pattern in schema: a{0,99999}', json.SchemaDocument, '{"pattern":"a{0,99999}"}'},
       {'error: invalid pattern in schema: (a?)*', json.SchemaDocument, '{"pattern":"(a?)*"}'},
       {'error: invalid pattern in schema: (b|a*)+', json.SchemaDocument, '{"patternProperties":{"(b|a*)+":{}}}'},

@@ -1,0 +1,51 @@
+#pragma once
+
+// Our validator of JSON Schema (draft 4): a schema compiled once from its JSON, and documents checked against it in one
+// walk, with the first failure named by its keyword and the document's place.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lua/modules/json_dom.h"
+
+namespace quorlen::json {
+
+struct SchemaNode;
+
+class CompiledSchema {
+ public:
+  // Compiles `root`, which must outlive the schema and be ready: every `$ref` that starts with "#" leads, through a
+  // chain that ends, to an object, and no schema applies itself to its own value. Raises a `FormatError` with
+  // "invalid pattern in schema: PATTERN" where a pattern does not compile.
+  explicit CompiledSchema(const DomValue& root);
+  ~CompiledSchema();
+  CompiledSchema(const CompiledSchema&) = delete;
+  CompiledSchema& operator=(const CompiledSchema&) = delete;
+
+  struct Failure {
+    std::string keyword;
+    // The place in the document, as a URI fragment ("#/a/0").
+    std::string pointer;
+  };
+
+  // The first failure of `document` as it is walked in order, or none. `budget` is the steps that the patterns may
+  // take together; past it, and where the schema nests deeper than a validation may recurse, raises an `Error`.
+  std::optional<Failure> Validate(const DomValue& document, uint64_t budget = kPatternSteps) const;
+
+  // The steps of pattern matching that one validation may take: far beyond what a normal document asks.
+  static constexpr uint64_t kPatternSteps = uint64_t{1} << 25;
+
+ private:
+  struct Nodes;
+  std::unique_ptr<Nodes> _nodes;
+  const SchemaNode* _root;
+};
+
+// The bytes of `tokens` as a URI fragment: "#", then each after "/", with "~0" and "~1" for "~" and "/" and every
+// byte but A-Z, a-z, 0-9, "-", "." and "_" percent-encoded.
+void AppendFragmentToken(std::string& fragment, std::string_view token);
+
+}  // namespace quorlen::json
