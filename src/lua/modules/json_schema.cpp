@@ -279,6 +279,8 @@ int Validate(lua_State* L) {
 
 }  // namespace
 
+const Dom& SchemaSourceAt(lua_State* L, int index) { return *Boxed<SchemaBox>(L, index, kSchemaMeta)->source; }
+
 void AddSchemas(lua_State* L) {
   using script::Guarded;
   const luaL_Reg schema[] = {{"__gc", CloseBoxed<SchemaBox, kSchemaMeta>}, {}};

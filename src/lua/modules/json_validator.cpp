@@ -11,6 +11,7 @@
 #include "lua/modules/json_pattern.h"
 #include "lua/modules/json_validator_equal.h"
 #include "platform/base/errors.h"
+#include "platform/base/threads.h"
 
 namespace quorlen::json {
 
@@ -129,7 +130,7 @@ struct CompiledSchema::Nodes {
     if (!node) {
       owned.push_back(std::make_unique<SchemaNode>());
       node = owned.back().get();
-      Compile(*target, *node);
+      pending.emplace_back(target, node);
     }
     if (referred && node->shared < 0) node->shared = shared++;
     return node;
@@ -302,7 +303,19 @@ struct CompiledSchema::Nodes {
     ReadCount(schema, "maxProperties", node.maxProperties);
   }
 
+  // Compiles every schema that the root leads to, without recursing.
+  const SchemaNode* CompileAll() {
+    const SchemaNode* first = At(root);
+    while (!pending.empty()) {
+      const auto [schema, node] = pending.back();
+      pending.pop_back();
+      Compile(*schema, *node);
+    }
+    return first;
+  }
+
   const DomValue& root;
+  std::vector<std::pair<const DomValue*, SchemaNode*>> pending;
   std::unordered_map<const DomValue*, SchemaNode*> nodes;
   std::vector<std::unique_ptr<SchemaNode>> owned;
   int shared = 0;
@@ -311,7 +324,7 @@ struct CompiledSchema::Nodes {
 namespace {
 
 // Validations recurse once for each schema that meets a value, through the document's levels and the schemas that
-// apply to one value; past this, they stop rather than run out of stack.
+// apply to one value; past this, or near the end of the stack, they stop.
 constexpr int kMaxDepth = 12000;
 
 // One validation: in `kPlaced` mode it names the place of the first failure, else it only judges.
@@ -406,7 +419,8 @@ bool Walk::Judge(const SchemaNode* schema, const DomValue& value) {
 template <bool kPlaced>
 bool Walk::Valid(const SchemaNode* schema, const DomValue& value) {
   if (!schema) return true;
-  if (++_depth > kMaxDepth) throw Error("the schema nests too deeply to validate this document");
+  if (++_depth > kMaxDepth) throw OverflowError("nested too deeply");
+  RequireStackRoom();
   bool valid = true;
   switch (value.GetType()) {
     case rapidjson::kNullType:
@@ -683,13 +697,18 @@ bool Walk::ValidArray(const SchemaNode& schema, const DomValue& value) {
 
 }  // namespace
 
-CompiledSchema::CompiledSchema(const DomValue& root) : _nodes(std::make_unique<Nodes>(root)), _root(_nodes->At(root)) {}
+CompiledSchema::CompiledSchema(const DomValue& root)
+    : _nodes(std::make_unique<Nodes>(root)), _root(_nodes->CompileAll()) {}
 
 CompiledSchema::~CompiledSchema() = default;
 
 std::optional<CompiledSchema::Failure> CompiledSchema::Validate(const DomValue& document, uint64_t budget) const {
   Walk walk(budget);
-  if (walk.Valid<true>(_root, document)) return std::nullopt;
+  try {
+    if (walk.Valid<true>(_root, document)) return std::nullopt;
+  } catch (const OverflowError&) {
+    throw Error("the schema nests too deeply to validate this document");
+  }
   return std::move(walk.failure);
 }
 
