@@ -41,6 +41,9 @@ seed() {
       printf '{"allOf":[{"$ref":"#"}],"patternProperties":{"^[a-z]+$":{"anyOf":[{"maxLength":3},{"type":"array"}]}},'\
 '"dependencies":{"a":["b"],"c":{"required":["d"]}},"oneOf":[{"minProperties":1},{"uniqueItems":true}]}\0[[1],[1]]' \
         >"$2/combined"
+      printf '{"uniqueItems":true,"items":{"enum":[1,{"a":[0],"b":-0.0},18446744073709551615]},"patternProperties":'\
+'{"^a":{"type":"string"}},"properties":{"b":{"multipleOf":3,"minimum":-1}},"additionalProperties":false}'\
+'\0[1.0,{"b":-0.0,"a":[0]},18446744073709551615,{"a":[0],"b":-0.0}]' >"$2/equal"
       ;;
     rich_text) printf 'a <color=#FF000080>汉字</color> <color=red>b-c\n</color><a href=1>d</a>' >"$2/tags" ;;
   esac
