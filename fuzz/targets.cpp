@@ -164,8 +164,12 @@ void FuzzJson(const std::string& bytes) {
 // Compiles the text up to the first zero byte as a schema, and validates the rest, and the schema itself, against it,
 // with the verdict and its text those of the JSON library's validator wherever that can be trusted.
 void FuzzJsonSchema(const std::string& bytes) {
-  static const ScriptFunction check = *(json::oracle::AddOracle(), RunningGame())
-                                           .Lua(R"(
+  static const ScriptFunction check = *[]() -> Game& {
+    Game& game = RunningGame();
+    json::oracle::AddOracle();
+    return game;
+  }()
+                                                   .Lua(R"(
     local json, judge = require "rapidjson", require "schema_oracle"
     return function(text)
       local source, rest = text:match("^([^%z]*)%z?(.*)$")
@@ -182,7 +186,7 @@ void FuzzJsonSchema(const std::string& bytes) {
                ("ours %s %s, the library's %s %s"):format(valid, problem, judged, expected))
       end
     end)")
-                                           .If<ScriptFunction>();
+                                                   .If<ScriptFunction>();
   if (!LogErrors([&] { check.Call(bytes); })) std::abort();
 }
 

@@ -330,7 +330,7 @@ constexpr int kMaxDepth = 12000;
 // One validation: in `kPlaced` mode it names the place of the first failure, else it only judges.
 class Walk {
  public:
-  explicit Walk(uint64_t budget) : _budget(budget) {}
+  Walk(uint64_t budget, int shared) : _budget(budget), _scalarVerdicts(shared, kUnknown) {}
 
   template <bool kPlaced>
   bool Valid(const SchemaNode* schema, const DomValue& value);
@@ -396,6 +396,12 @@ class Walk {
     }
   };
   std::unordered_map<Seen, bool, SeenHash> _verdicts;
+  // The verdicts on the scalar judged last, by shared schema: a scalar has no content, so that its judgments come
+  // together, and are not kept beyond them.
+  static constexpr int8_t kUnknown = -1;
+  const DomValue* _scalar = nullptr;
+  std::vector<int8_t> _scalarVerdicts;
+  std::vector<int> _judged;
 };
 
 bool Walk::Matches(const Pattern& pattern, std::string_view text) {
@@ -409,6 +415,18 @@ bool Walk::Matches(const Pattern& pattern, std::string_view text) {
 bool Walk::Judge(const SchemaNode* schema, const DomValue& value) {
   if (!schema) return true;
   if (schema->shared < 0) return Valid<false>(schema, value);
+  if (!value.IsObject() && !value.IsArray()) {
+    if (&value != _scalar) {
+      for (const int each : _judged) _scalarVerdicts[each] = kUnknown;
+      _judged.clear();
+      _scalar = &value;
+    }
+    if (_scalarVerdicts[schema->shared] != kUnknown) return _scalarVerdicts[schema->shared];
+    const bool valid = Valid<false>(schema, value);
+    _scalarVerdicts[schema->shared] = valid;
+    _judged.push_back(schema->shared);
+    return valid;
+  }
   const Seen key{schema->shared, &value};
   if (const auto known = _verdicts.find(key); known != _verdicts.end()) return known->second;
   const bool valid = Valid<false>(schema, value);
@@ -703,7 +721,7 @@ CompiledSchema::CompiledSchema(const DomValue& root)
 CompiledSchema::~CompiledSchema() = default;
 
 std::optional<CompiledSchema::Failure> CompiledSchema::Validate(const DomValue& document, uint64_t budget) const {
-  Walk walk(budget);
+  Walk walk(budget, _nodes->shared);
   try {
     if (walk.Valid<true>(_root, document)) return std::nullopt;
   } catch (const OverflowError&) {
