@@ -32,19 +32,7 @@ struct ValidatorBox {
   std::shared_ptr<SchemaBox> schema;
 };
 
-// A local reference, which the library follows: a `$ref` text that starts with "#" and is a valid pointer.
-std::optional<Pointer> LocalReference(const DomValue& object) {
-  const auto member = object.FindMember("$ref");
-  if (member == object.MemberEnd() || !member->value.IsString() || member->value.GetStringLength() == 0 ||
-      member->value.GetString()[0] != '#') {
-    return std::nullopt;
-  }
-  Pointer pointer(member->value.GetString(), member->value.GetStringLength());
-  if (!pointer.IsValid()) return std::nullopt;
-  return pointer;
-}
-
-// Whether the library finds a schema where `pointer` leads: an object it reached by the same steps, member names on
+// Whether a schema is found where `pointer` leads: an object reached by the same steps, member names on
 // objects and indexes on arrays.
 bool Resolves(const Pointer& pointer, const DomValue& root) {
   const DomValue* at = &root;

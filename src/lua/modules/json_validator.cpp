@@ -53,6 +53,16 @@ std::string_view Text(const DomValue& value) { return {value.GetString(), value.
 
 }  // namespace
 
+std::optional<Pointer> LocalReference(const DomValue& object) {
+  const DomValue* reference = Member(object, "$ref");
+  if (!reference || !reference->IsString() || reference->GetStringLength() == 0 || reference->GetString()[0] != '#') {
+    return std::nullopt;
+  }
+  Pointer pointer(reference->GetString(), reference->GetStringLength());
+  if (!pointer.IsValid()) return std::nullopt;
+  return pointer;
+}
+
 // One schema object. A null schema is the empty one, which accepts everything.
 struct SchemaNode {
   struct Property {
@@ -134,17 +144,6 @@ struct CompiledSchema::Nodes {
     }
     if (referred && node->shared < 0) node->shared = shared++;
     return node;
-  }
-
-  // The library follows a `$ref` that starts with "#" and is a valid pointer; others are no references.
-  static std::optional<Pointer> LocalReference(const DomValue& object) {
-    const DomValue* reference = Member(object, "$ref");
-    if (!reference || !reference->IsString() || reference->GetStringLength() == 0 || reference->GetString()[0] != '#') {
-      return std::nullopt;
-    }
-    Pointer pointer(reference->GetString(), reference->GetStringLength());
-    if (!pointer.IsValid()) return std::nullopt;
-    return pointer;
   }
 
   static std::unique_ptr<const Pattern> CompilePattern(std::string_view source) {

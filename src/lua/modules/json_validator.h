@@ -44,8 +44,12 @@ class CompiledSchema {
   const SchemaNode* _root;
 };
 
-// The bytes of `tokens` as a URI fragment: "#", then each after "/", with "~0" and "~1" for "~" and "/" and every
-// byte but A-Z, a-z, 0-9, "-", "." and "_" percent-encoded.
+// The pointer of a reference that validation follows: a `$ref` text that starts with "#" and is a valid pointer. Others
+// are no references, and the schema that holds them is read as any other.
+std::optional<Pointer> LocalReference(const DomValue& object);
+
+// Appends one token of a pointer to its URI fragment ("#", then each token after "/"): "~0" and "~1" for "~" and "/",
+// and every byte but A-Z, a-z, 0-9, "-", "." and "_" percent-encoded.
 void AppendFragmentToken(std::string& fragment, std::string_view token);
 
 }  // namespace quorlen::json
