@@ -46,11 +46,27 @@ const Benchmark kJson("json", [] {
     local abs, x = math.abs, -1
     calls = function() for _ = 1, 1000000 do abs(x) end end
     encode = function() for _ = 1, 3 do json.encode(records) end end
-    decode = function() for _ = 1, 3 do json.decode(text) end end)");
+    decode = function() for _ = 1, 3 do json.decode(text) end end
+    local doc = json.Document(text)
+    stringify = function() for _ = 1, 3 do doc:stringify() end end
+    -- Any JSON at all, through a reference and a choice at each value; and the records as a game would check them.
+    local anything = json.SchemaValidator(json.SchemaDocument [[{"$ref": "#/definitions/any", "definitions": {"any":
+      {"anyOf": [{"type": "object", "additionalProperties": {"$ref": "#/definitions/any"}},
+                 {"type": "array", "items": {"$ref": "#/definitions/any"}},
+                 {"type": ["string", "number", "boolean", "null"]}]}}}]])
+    local items = json.SchemaValidator(json.SchemaDocument [[{"type": "array", "items": {"type": "object",
+      "properties": {"id": {"type": "integer"}, "name": {"type": "string", "pattern": "^item[0-9]+$"},
+                     "price": {"type": "number"}, "tags": {"type": "array", "items": {"enum": ["a", "b", "c"]}},
+                     "ok": {"type": "boolean"}, "nested": {"type": "object"}},
+      "required": ["id", "name", "price"]}}]])
+    validateAnything = function() assert(anything:validate(doc)) end
+    validateItems = function() assert(items:validate(doc)) end)");
   const auto function = [&](std::string_view name) {
     return game.Lua(fmt::format("return {}", name)).If<ScriptFunction>()->As<Action>();
   };
-  const Action calls = function("calls"), encode = function("encode"), decode = function("decode");
+  const Action calls = function("calls"), encode = function("encode"), decode = function("decode"),
+               stringify = function("stringify"), validateAnything = function("validateAnything"),
+               validateItems = function("validateItems");
   const Action collect = function("function() collectgarbage('collect') end");
   // The two take turns, so that the machine's load hits both.
   const auto ratio = [&](const Action& work) {
@@ -65,6 +81,9 @@ const Benchmark kJson("json", [] {
   };
   AtMost("encoding it three times / a million math.abs calls", ratio(encode), 0.8);
   AtMost("decoding it three times / a million math.abs calls", ratio(decode), 1.5);
+  AtMost("writing its document three times / a million math.abs calls", ratio(stringify), 0.26);
+  AtMost("validating its document as any JSON / a million math.abs calls", ratio(validateAnything), 2.0);
+  AtMost("validating its document's items / a million math.abs calls", ratio(validateItems), 0.22);
 });
 
 constexpr int kScriptObjects = 10000;

@@ -9,6 +9,7 @@
 #include "assets/binary/binary_file_tools.h"
 #include "lua/host/lua_service.h"
 #include "lua/modules/json_pattern_oracle.h"
+#include "lua/modules/json_schema_oracle.h"
 #include "platform/base/errors.h"
 #include "platform/engine/asset_source.h"
 #include "platform/engine/scene_builder.h"
@@ -158,7 +159,9 @@ void FuzzJson(const std::string& bytes) {
       end
       local ok, schema = pcall(json.SchemaDocument, doc)
       if ok then
-        json.SchemaValidator(schema):validate(doc)
+        local validator = json.SchemaValidator(schema)
+        local ran, problem = pcall(validator.validate, validator, doc)
+        assert(ran or problem:find("take too long to match") or problem:find("nests too deeply"), problem)
       else
         assert(schema:find("nested too depth") or schema:find("in schema: "), schema)
       end
@@ -167,23 +170,32 @@ void FuzzJson(const std::string& bytes) {
   if (!LogErrors([&] { check.Call(bytes); })) std::abort();
 }
 
-// Compiles the text up to the first zero byte as a schema, and validates the rest, and the schema itself, against it.
+// Compiles the text up to the first zero byte as a schema, and validates the rest, and the schema itself, against it,
+// with the verdict and its text those of the JSON library's validator wherever that can be trusted.
 void FuzzJsonSchema(const std::string& bytes) {
-  static const ScriptFunction check = *RunningGame()
-                                           .Lua(R"(
-    local json = require "rapidjson"
+  static const ScriptFunction check = *[]() -> Game& {
+    Game& game = RunningGame();
+    json::oracle::AddOracle();
+    return game;
+  }()
+                                                   .Lua(R"(
+    local json, judge = require "rapidjson", require "schema_oracle"
     return function(text)
       local source, rest = text:match("^([^%z]*)%z?(.*)$")
       local ok, schema = pcall(json.SchemaDocument, source)
       if not ok then return assert(schema:find("nested too depth") or schema:find("schema: "), schema) end
       local validator = json.SchemaValidator(schema)
       for _, document in ipairs {rest, source} do
-        local ran, valid, problem = pcall(validator.validate, validator, json.Document(document))
-        if not ran then assert(valid:find("needs more than %d+ MiB to validate"), valid) end
+        local doc = json.Document(document)
+        local ran, valid, problem = pcall(validator.validate, validator, doc)
+        if not ran then assert(valid:find("take too long to match") or valid:find("nests too deeply"), valid) end
         assert(not ran or valid or problem:find('^invalid "'), problem)
+        local judged, expected = judge(schema, doc)
+        assert(not ran or judged == nil or (valid == judged and problem == expected),
+               ("ours %s %s, the library's %s %s"):format(valid, problem, judged, expected))
       end
     end)")
-                                           .If<ScriptFunction>();
+                                                   .If<ScriptFunction>();
   if (!LogErrors([&] { check.Call(bytes); })) std::abort();
 }
 

@@ -41,6 +41,9 @@ seed() {
       printf '{"allOf":[{"$ref":"#"}],"patternProperties":{"^[a-z]+$":{"anyOf":[{"maxLength":3},{"type":"array"}]}},'\
 '"dependencies":{"a":["b"],"c":{"required":["d"]}},"oneOf":[{"minProperties":1},{"uniqueItems":true}]}\0[[1],[1]]' \
         >"$2/combined"
+      printf '{"uniqueItems":true,"items":{"enum":[1,{"a":[0],"b":-0.0},18446744073709551615]},"patternProperties":'\
+'{"^a":{"type":"string"}},"properties":{"b":{"multipleOf":3,"minimum":-1}},"additionalProperties":false}'\
+'\0[1.0,{"b":-0.0,"a":[0]},18446744073709551615,{"a":[0],"b":-0.0}]' >"$2/equal"
       ;;
     json_pattern)
       printf '^[a-z]{1,3}(\\.[^a]|b?)*$\0ab.x\0\0abcd' >"$2/counts"

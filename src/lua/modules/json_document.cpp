@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "lua/modules/json_compact_writer.h"
 #include "lua/modules/json_dom.h"
 #include "platform/base/errors.h"
 #include "platform/script/stack.h"
@@ -332,16 +333,15 @@ bool ReadPretty(lua_State* L, int index) {
 
 // Numbers are written as they are held: a float that is whole keeps its ".0".
 void PushText(lua_State* L, const Dom& dom, bool pretty) {
-  rapidjson::StringBuffer buffer;
-  bool written = false;
-  if (pretty) {
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    written = dom.Accept(writer);
-  } else {
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    written = dom.Accept(writer);
+  if (!pretty) {
+    std::string_view text;
+    if (!WriteCompact(dom, text)) luaL_error(L, "error while encode double value.");
+    script::PushString(L, text);
+    return;
   }
-  if (!written) luaL_error(L, "error while encode double value.");
+  rapidjson::StringBuffer buffer;
+  rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+  if (!dom.Accept(writer)) luaL_error(L, "error while encode double value.");
   script::PushString(L, {buffer.GetString(), buffer.GetSize()});
 }
 

@@ -62,6 +62,9 @@ Dom& DocumentAt(lua_State* L, int index);
 // A metatable that is its own `__index`.
 void NewClass(lua_State* L, const char* name, const luaL_Reg* methods);
 
+// The JSON that the schema at `index` was compiled from, as it was readied for compiling.
+const Dom& SchemaSourceAt(lua_State* L, int index);
+
 // Adds `SchemaDocument` and `SchemaValidator` to the module table on top.
 void AddSchemas(lua_State* L);
 

@@ -5,6 +5,7 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -49,13 +50,46 @@ inline bool IsWholeInt64(double value) { return std::floor(value) == value && va
 // else, when it is empty, by `emptyAsArray`.
 bool IsArray(lua_State* L, int table, bool emptyAsArray);
 
+// Hands events on to `handler`, and stops at a number too large for a double. The reader refuses one whose exponent
+// alone is too large (1e309), but gives an infinity for one whose digits take it there (8880e305).
+template <class Handler>
+class FiniteNumbers : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FiniteNumbers<Handler>> {
+ public:
+  explicit FiniteNumbers(Handler& handler) : _handler(handler) {}
+  bool Null() { return _handler.Null(); }
+  bool Bool(bool value) { return _handler.Bool(value); }
+  bool Int(int value) { return _handler.Int(value); }
+  bool Uint(unsigned value) { return _handler.Uint(value); }
+  bool Int64(int64_t value) { return _handler.Int64(value); }
+  bool Uint64(uint64_t value) { return _handler.Uint64(value); }
+  bool Double(double value) { return (_infinite = std::isinf(value)) ? false : _handler.Double(value); }
+  bool String(const char* text, rapidjson::SizeType size, bool copy) { return _handler.String(text, size, copy); }
+  bool Key(const char* text, rapidjson::SizeType size, bool copy) { return _handler.Key(text, size, copy); }
+  bool StartObject() { return _handler.StartObject(); }
+  bool StartArray() { return _handler.StartArray(); }
+  bool EndObject(rapidjson::SizeType count) { return _handler.EndObject(count); }
+  bool EndArray(rapidjson::SizeType count) { return _handler.EndArray(count); }
+
+  bool Infinite() const { return _infinite; }
+
+ private:
+  Handler& _handler;
+  bool _infinite = false;
+};
+
 // Passes the events of a stream to `handler` without recursion. Where a value should start, that parser calls a closing
-// bracket, a comma or a colon an empty document; it is an invalid value.
+// bracket, a comma or a colon an empty document; it is an invalid value. A number too large for a double is the
+// reader's own error for one, at the number's start where `text` is the stream's text, else at its end.
 template <class Reader, class Stream, class Handler>
-rapidjson::ParseResult ParseStream(Reader& reader, Stream& stream, Handler& handler) {
-  rapidjson::ParseResult result = reader.template Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+rapidjson::ParseResult ParseStream(Reader& reader, Stream& stream, Handler& handler, std::string_view text = {}) {
+  FiniteNumbers<Handler> finite(handler);
+  rapidjson::ParseResult result = reader.template Parse<rapidjson::kParseIterativeFlag>(stream, finite);
   if (result.Code() == rapidjson::kParseErrorDocumentEmpty && stream.Peek() != '\0') {
     result.Set(rapidjson::kParseErrorValueInvalid, result.Offset());
+  } else if (result.Code() == rapidjson::kParseErrorTermination && finite.Infinite()) {
+    size_t start = std::min(result.Offset(), text.size());
+    while (start > 0 && std::string_view("0123456789+-.eE").find(text[start - 1]) != std::string_view::npos) --start;
+    result.Set(rapidjson::kParseErrorNumberTooBig, text.empty() ? result.Offset() : start);
   }
   return result;
 }
@@ -65,7 +99,7 @@ template <class Handler>
 rapidjson::ParseResult Parse(std::string_view text, Handler& handler) {
   rapidjson::MemoryStream stream(text.data(), text.size());
   rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, CheckedAllocator> reader;
-  return ParseStream(reader, stream, handler);
+  return ParseStream(reader, stream, handler, text);
 }
 
 // The same after a leading UTF-8 byte-order mark, with offsets that still count from the start of `text`.

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 
+#include "lua/modules/json_schema_oracle.h"
 #include "support/game_test.h"
 
 namespace quorlen {
@@ -14,6 +15,7 @@ namespace {
 class JsonModule : public GameTest {
  protected:
   JsonModule() {
+    json::oracle::AddOracle();
     Lua(R"lua(
       json = require "rapidjson"
       -- Each case is {expected, f, arguments...}; an expected text that starts with "error: " is an error's text.
@@ -123,6 +125,7 @@ TEST_F(JsonModule, DecodesTheDocumentedValues) {
       {'Incorrect hex digit after \\u escape in string. (1)', d, '"\\u12x4"'},
       {'The surrogate pair in string is invalid. (1)', d, '"\\ud83dx"'},
       {'Invalid encoding in string. (1)', d, '"\1"'}, {'Number too big to be stored in double. (1)', d, '[1e400]'},
+      {'Number too big to be stored in double. (4)', d, '[1, 8880e305]'},
       {'Miss fraction part in number. (2)', d, '1.x'}, {'Miss exponent in number. (3)', d, '1e+'},
       {'Terminate parsing due to Handler error. (1024)', d, ('['):rep(100000)},
       {'array{1=2}', d, '[2]', 0, 'ignored'},
@@ -403,6 +406,9 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       local ok, problem = validator:validate(json.Document(text))
       return problem or tostring(ok)
     end
+    local items = {}
+    for i = 1, 200000 do items[i] = ('{"a":%d,"b":[%d]}'):format(i, i) end
+    local many = '[' .. table.concat(items, ',') .. ',{"b":[7],"a":7}]'
     check {
       {'invalid "type" in document at pointer "#"', validate, '{"type":"object"}', '[1]'},
       {'invalid "type" in document at pointer "#/2"', validate, '{"items":{"type":"integer"}}', '[1,2,"x"]'},
@@ -418,6 +424,9 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {'invalid "patternProperties" in document at pointer "#/a"', validate, '{"properties":{"x":{"type":"string"}},' ..
        '"patternProperties":{"^a":{"type":"integer"}},"additionalProperties":false}', '{"x":"s","a":"t"}'},
       {'invalid "uniqueItems" in document at pointer "#/1"', validate, '{"uniqueItems":true}', '[1,1]'},
+      -- Items are hashed, so that many take little longer than few: the later of two equal is named.
+      {'invalid "uniqueItems" in document at pointer "#/200000"', validate, '{"uniqueItems":true}', many},
+      {'true', validate, '{"uniqueItems":true}', many:gsub(',{"b":%[7%],"a":7}]$', ']')},
       -- Numbers beyond 64 bits are hashed as any other.
       {'invalid "uniqueItems" in document at pointer "#/2"', validate, '{"uniqueItems":true}', '[1.2e22,-3e19,1.2e22]'},
       {'true', validate, '{"enum":[1.2e22,-3e19]}', '-3e19'},
@@ -443,7 +452,7 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {"error: invalid patternProperties in schema", json.SchemaDocument, '{"patternProperties":"x"}'},
       {"error: invalid dependencies in schema", json.SchemaDocument, '{"enum":[{"dependencies":{"a":["b",1]}}]}'},
       {'true', validate, '{"pattern":"^[0-9a-f]{32}$|^.{1,255}-[a-z]{2,64}$"}', '"1-ab"'},
-      {'true', validate, '{"pattern":"^x+)"}', '"y"'},
+      {'error: invalid pattern in schema: ^x+)', json.SchemaDocument, '{"pattern":"^x+)"}'},
       {'invalid "type" in document at pointer "#"', validate, '\239\187\191{"type":"string"}', '1'},
       {"error: (rapidjson.SchemaDocument expected, got table)",
        json.SchemaValidator, {}},
@@ -499,32 +508,38 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
       {'error: invalid $ref in schema: #/enum (it leads to a value that is not a schema)', json.SchemaDocument,
        '{"enum":[{"$ref":"#/enum"}]}'},
       {'error: invalid $ref in schema: #/nowhere (it leads nowhere)', json.SchemaDocument, '{"not":{"$ref":"#/nowhere"}}'},
+      {'true', validate, '{"d":{"a":{"type":"string"},"a\\u0000b":{"type":"integer"}},"$ref":"#/d/a%00b"}', '5'},
       {'error: invalid $ref in schema: #/d/0 (it leads nowhere)', json.SchemaDocument, '{"allOf":[{"$ref":"#/d/0"}],"d":{"0":{}}}'},
       {'error: invalid $ref in schema: #/s (it leads to a value that is not a schema)', json.SchemaDocument,
        '{"dependencies":{"a":{"$ref":"#/s"}},"s":5}'},
       {'error: invalid $ref in schema: #/t (it leads nowhere)', json.SchemaDocument, '{"dependencies":{"a":{"$ref":"#/t"}}}'},
       {'error: invalid $ref in schema: #/definitions/d1 (the references are chained too deeply)', json.SchemaDocument, long},
+      -- Each way to a shared schema would double the work at each level: a value meets it once.
       {'invalid "allOf" in document at pointer "#"', validate, fan(10), '1'},
-      {'error: the references apply too many schemas to one value', json.SchemaDocument, fan(40)},
-      -- A member that two schemas of itself take doubles the validation at each level of the document.
-      {'true', validate, twice, ('{"a":'):rep(8) .. '1' .. ('}'):rep(8)},
-      {'error: the schema needs more than 256 MiB to validate this document', validate, twice,
-       ('{"a":'):rep(60) .. '1' .. ('}'):rep(60)},
-      -- Patterns: large ones compile, as do those that ask for more than the library can hold.
+      {'invalid "allOf" in document at pointer "#"', validate, fan(2000), '1'},
+      {'true', validate, fan(2000), '"s"'},
+      {'true', validate, twice, ('{"a":'):rep(1000) .. '1' .. ('}'):rep(1000)},
+      -- Schemas that apply to one value, at each level of a deep document, recurse past what a stack holds.
+      {'error: the schema nests too deeply to validate this document', validate,
+       ('{"allOf":['):rep(30) .. '{"items":{"$ref":"#"}}' .. (']}'):rep(30), ('['):rep(1000) .. (']'):rep(1000)},
+      {'true', validate, ('{"allOf":['):rep(4) .. '{"items":{"$ref":"#"}}' .. (']}'):rep(4), ('['):rep(1000) .. (']'):rep(1000)},
+      {'invalid "patternProperties" in document at pointer "#/a"', validate,
+       twice:gsub('{"properties"', '{"type":"object","properties"'), ('{"a":'):rep(1000) .. '1' .. ('}'):rep(1000)},
+      -- Patterns: a counted character is one state, so large counts compile and match in a pass over the text; what
+      -- would loop or blow up in a backtracking matcher is matched in one pass too.
       {'true', validate, '{"pattern":"^a{99999}$"}', '"' .. ('a'):rep(99999) .. '"'},
       {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^(a{1000}){1000}$"}', '"aaa"'},
-      {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^(a{99}){99}{200}$"}', '"a"'},
+      {'true', validate, '{"pattern":"^.{0,1024}$"}', '"' .. ('x'):rep(1024) .. '"'},
+      {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^.{0,1024}$"}', '"' .. ('x'):rep(1025) .. '"'},
       {'true', validate, '{"pattern":"^(a|b?){0,9}c+$"}', '"abc"'},
-      {'error: invalid pattern in schema: ^(a|b?){0,99}c+$', json.SchemaDocument, '{"pattern":"^(a|b?){0,99}c+$"}'},
+      {'true', validate, '{"pattern":"^(a|b?){0,99}c+$"}', '"abc"'},
+      {'true', validate, '{"pattern":"^x(a{0,2}){3,}$"}', '"xaaaaaaa"'},
+      {'invalid "pattern" in document at pointer "#"', validate, '{"pattern":"^(a?)*$"}', '"ab"'},
+      {'true', validate, '{"patternProperties":{"^(b|a*)+$":{"type":"integer"}}}', '{"abab":1}'},
+      {'error: invalid pattern in schema: ^(a{99}){99}{200}$', json.SchemaDocument, '{"pattern":"^(a{99}){99}{200}$"}'},
       {'error: invalid pattern in schema: (a{999}){999}{999}', json.SchemaDocument, '{"pattern":"(a{999}){999}{999}"}'},
       {'error: invalid pattern in schema: ((a{99}){99}{99}){9}', json.SchemaDocument, '{"pattern":"((a{99}){99}{99}){9}"}'},
-      -- The patterns of a schema share one bound.
-      {'error: invalid pattern in schema: (a{999}){999}{2}', json.SchemaDocument,
-       '{"pattern":"(a{999}){999}{2}","properties":{"b":{"pattern":"(a{999}){999}{2}"}},"items":{"pattern":"(a{999}){999}{2}"}}'},
-      {'error: invalid pattern in schema: a{0,99999}', json.SchemaDocument, '{"pattern":"a{0,99999}"}'},
-      {'error: invalid pattern in schema: (a?)*', json.SchemaDocument, '{"pattern":"(a?)*"}'},
-      {'error: invalid pattern in schema: (b|a*)+', json.SchemaDocument, '{"patternProperties":{"(b|a*)+":{}}}'},
-      {'error: invalid pattern in schema: x(a{0,2}){3,}', json.SchemaDocument, '{"pattern":"x(a{0,2}){3,}"}'},
+      {'error: invalid pattern in schema: ^x+(', json.SchemaDocument, '{"pattern":"^x+("}'},
     }
 
     -- Schemas as deep as documents are compiled and enforced; deeper text raises.
@@ -539,6 +554,144 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
       {'error: nested too depth', json.SchemaDocument, nested('{"not":', '{}', '}', 2048)},
       {'error: nested too depth', json.SchemaDocument, nested('[', '', ']', 100000)},
     }
+  )lua");
+}
+
+// Our validator against the JSON library's, on cases chosen where the two could part and on generated ones.
+TEST_F(JsonModule, ValidatesAsTheLibraryDoes) {
+  Lua(R"lua(
+    local judge = require "schema_oracle"
+    -- Gives whether the library judged the case.
+    local function same(schema, value, label)
+      local compiled, doc = json.SchemaDocument(schema), json.Document(value)
+      local ok, problem = json.SchemaValidator(compiled):validate(doc)
+      local judged, expected = judge(compiled, doc)
+      if judged == nil then return false end
+      assert(ok == judged and problem == expected, ("%s: ours %s %s, the library's %s %s"):format(label, ok, problem,
+                                                                                                  judged, expected))
+      return true
+    end
+    local cases = {
+      -- Kinds: an integer is one held as such; a type that names nothing takes nothing.
+      {'{"type":"integer"}', '1.0'}, {'{"type":"integer"}', '-9223372036854775808'}, {'{"type":"number"}', '1'},
+      {'{"type":5}', '1'}, {'{"type":[]}', 'null'}, {'{"type":["string","null","wrong"]}', 'null'},
+      {'{"type":"boolean"}', 'false'},
+      -- Bounds of every kind against numbers of every kind.
+      {'{"minimum":-1}', '18446744073709551615'}, {'{"maximum":-1}', '18446744073709551615'},
+      {'{"minimum":10000000000000000000}', '9223372036854775807'}, {'{"maximum":10000000000000000000}', '-5'},
+      {'{"minimum":2,"exclusiveMinimum":true}', '2'}, {'{"maximum":2.5,"exclusiveMaximum":true}', '2.5'},
+      {'{"minimum":1.5}', '1'}, {'{"maximum":1e30}', '18446744073709551615'}, {'{"minimum":1}', '0.5'},
+      {'{"multipleOf":3}', '-9223372036854775808'}, {'{"multipleOf":3}', '-9'}, {'{"multipleOf":3}', '4.5'},
+      {'{"multipleOf":0.5}', '4.5'}, {'{"multipleOf":0.1}', '0.3'}, {'{"multipleOf":0}', '7'},
+      {'{"multipleOf":7}', '18446744073709551615'}, {'{"multipleOf":1.5}', '3'},
+      -- Lengths in code points; counts only from integers within 32 bits.
+      {'{"minLength":2}', '"\\u00e9"'}, {'{"maxLength":1}', '"\\u00e9"'}, {'{"minLength":2.0}', '"a"'},
+      {'{"maxLength":-1}', '"a"'}, {'{"minLength":4294967296}', '"a"'}, {{minLength = 2}, {"\255"}},
+      {'{"pattern":"^a+$","maxLength":1}', '"aa"'}, {'{"pattern":"b"}', '"abc"'},
+      -- Equal values: by value as held, members in any order.
+      {'{"enum":[1]}', '1.0'}, {'{"enum":[0]}', '-0.0'}, {'{"enum":[{"a":1,"b":[2]}]}', '{"b":[2],"a":1}'},
+      {'{"enum":[[1,2]]}', '[2,1]'}, {'{"enum":[9007199254740992]}', '9007199254740993'},
+      {'{"enum":[1e20]}', '100000000000000000000'}, {'{"enum":[]}', '1'}, {'{"enum":["a",null,true]}', 'false'},
+      {'{"uniqueItems":true}', '[1,1.0]'}, {'{"uniqueItems":true}', '[0,-0.0,0.0]'},
+      {'{"uniqueItems":true}', '[18446744073709551615,18446744073709551614]'},
+      {'{"uniqueItems":true}', '[1e300,-3e19,1e300]'}, {'{"uniqueItems":true}', '[{"a":1,"b":2},{"b":2,"a":1}]'},
+      {'{"uniqueItems":true}', '[{"a":1},{"a":1,"b":1}]'}, {'{"uniqueItems":true}', '[[1,[2]],[1,[2.5]],[1,[2]]]'},
+      {'{"uniqueItems":true,"items":{"type":"string"}}', '[1,1]'}, {'{"uniqueItems":false}', '[1,1]'},
+      -- Objects: which names are known, and the order of the checks at an object's end.
+      {'{"required":["a"],"additionalProperties":false}', '{"a":1}'},
+      {'{"dependencies":{"a":["b"]},"additionalProperties":false}', '{"a":1,"b":2}'},
+      {'{"required":["b"],"minProperties":3}', '{"a":1}'}, {'{"maxProperties":1,"dependencies":{"a":["c"]}}', '{"a":1,"b":2}'},
+      {'{"dependencies":{"a":["c"]}}', '{"a":1,"b":2}'}, {'{"dependencies":{"a":{"required":["c"]}}}', '{"a":1}'},
+      {'{"dependencies":{"a":{"required":["c"]}}}', '{"b":1}'},
+      {'{"properties":{"a":{"type":"string"}},"required":["b"]}', '{"a":1}'},
+      {'{"properties":{"a":{"type":"string"}},"additionalProperties":{"type":"integer"}}', '{"a":"x","b":1.5}'},
+      -- Names that patterns match: with their own schema, with the additional one, or alone.
+      {'{"properties":{"ab":{"type":"string"}},"patternProperties":{"^a":{"minLength":3}}}', '{"ab":"xy"}'},
+      {'{"properties":{"ab":{"type":"string"}},"patternProperties":{"^a":{"minLength":3}}}', '{"ab":"xyz"}'},
+      {'{"patternProperties":{"^a":{"type":"string"}},"additionalProperties":{"type":"integer"}}', '{"ax":1}'},
+      {'{"patternProperties":{"^a":{"type":"string"}},"additionalProperties":{"type":"integer"}}', '{"ax":null}'},
+      {'{"patternProperties":{"^a":{"type":"string"},"b$":{"minLength":2}}}', '{"ab":"x"}'},
+      {'{"patternProperties":{"^a":{"type":"string"}},"additionalProperties":false}', '{"ab":1,"c":2}'},
+      {'{"patternProperties":{"^a":{}},"additionalProperties":false}', '{"b":{"c":[1]}}'},
+      {'{"patternProperties":{"^a":{"items":{"type":"string"}}}}', '{"a":[[1]],"b":1}'},
+      -- Arrays: tuples, what follows them, and an empty tuple, which is none.
+      {'{"items":[{"type":"string"}],"additionalItems":false}', '["a",1]'},
+      {'{"items":[{"type":"string"}],"additionalItems":{"type":"string"}}', '["a",1]'},
+      {'{"items":[],"additionalItems":false}', '[1]'}, {'{"additionalItems":false}', '[1]'},
+      {'{"minItems":2,"items":{"type":"integer"}}', '["a"]'}, {'{"maxItems":1}', '[1,2]'},
+      -- Combinators, at a value's end and in their order.
+      {'{"allOf":[{"type":"integer"}],"enum":[1.5]}', '1.5'}, {'{"anyOf":[{"type":"string"},{"minimum":3}]}', '2'},
+      {'{"oneOf":[{"type":"integer"},{"minimum":0}]}', '2'}, {'{"oneOf":[{"type":"integer"},{"minimum":0}]}', '2.5'},
+      {'{"oneOf":[{"type":"string"},{"type":"null"}]}', '2'}, {'{"not":{"type":"integer"}}', '2'},
+      {'{"properties":{"a":{"type":"string"}},"allOf":[{"required":["b"]}]}', '{"a":1}'},
+      {'{"items":{"enum":[1]},"anyOf":[{"maxItems":0}]}', '[1,2]'},
+      {'{"definitions":{"s":{"type":"string"}},"properties":{"a":{"$ref":"#/definitions/s"}},"additionalProperties":' ..
+       '{"$ref":"#"}}', '{"b":{"b":{"a":1}}}'},
+      {'{"$ref":"http://elsewhere#/x","type":"string"}', '1'}, {'{"$ref":"#bad","type":"string"}', '1'},
+      {'{"properties":{"a~/ b":{"type":"string"}}}', '{"a~/ b":1}'},
+    }
+    for i, case in ipairs(cases) do assert(same(case[1], case[2], "case " .. i), "case " .. i .. " was not judged") end
+
+    -- Generated schemas and documents from parts where the two could differ.
+    math.randomseed(24)
+    local pick = function(list) return list[math.random(#list)] end
+    local names = {"a", "b", "ab", "c"}
+    local function value(depth)
+      local kind = math.random(depth > 2 and 6 or 8)
+      if kind == 1 then return pick {json.null, true, false} end
+      if kind == 2 then return pick {0, 1, -1, 2, 3, 7, 1 << 62, math.mininteger, math.maxinteger} end
+      if kind == 3 then return pick {0.0, -0.0, 1.0, 1.5, 2.5, -3.75, 1e20, 1e300} end
+      if kind <= 6 then return pick {"", "a", "ab", "abc", "b", "ba", "\195\169"} end
+      local n, t = math.random(0, 3), {}
+      if kind == 7 then
+        for i = 1, n do t[i] = value(depth + 1) end
+        return json.array(t)
+      end
+      for _ = 1, n do t[pick(names)] = value(depth + 1) end
+      return json.object(t)
+    end
+    local function schema(depth)
+      local s = {}
+      for _ = 1, math.random(0, depth > 2 and 1 or 3) do
+        local keyword = math.random(22)
+        local sub = function() return schema(depth + 1) end
+        local many = function() local list = {} for i = 1, math.random(1, 3) do list[i] = sub() end return list end
+        if keyword == 1 then s.type = pick {"integer", "number", "string", "object", "array", "null", "boolean"}
+        elseif keyword == 2 then s.type = {pick {"integer", "string"}, pick {"null", "array", "object"}}
+        elseif keyword == 3 then s.enum = {value(3), value(3), value(2)}
+        elseif keyword == 4 then s.allOf = many()
+        elseif keyword == 5 then s.anyOf = many()
+        elseif keyword == 6 then s.oneOf = many()
+        elseif keyword == 7 then s["not"] = sub()
+        elseif keyword == 8 then s.properties = {[pick(names)] = sub(), [pick(names)] = sub()}
+        elseif keyword == 9 then s.required = {pick(names), pick(names)}
+        elseif keyword == 10 then s.additionalProperties = math.random(2) == 1 and sub() or false
+        elseif keyword == 11 then s.patternProperties = {[pick {"^a", "b$", "a+"}] = sub(), [pick {"c", "^b"}] = sub()}
+        elseif keyword == 12 then s.dependencies = {[pick(names)] = math.random(2) == 1 and {pick(names)} or sub()}
+        elseif keyword == 13 then s[pick {"minProperties", "maxProperties", "minItems", "maxItems"}] = math.random(0, 2)
+        elseif keyword == 14 then s.items = math.random(2) == 1 and sub() or many()
+        elseif keyword == 15 then s.additionalItems = math.random(2) == 1 and sub() or false
+        elseif keyword == 16 then s.uniqueItems = true
+        elseif keyword == 17 then s[pick {"minLength", "maxLength"}] = math.random(0, 2)
+        elseif keyword == 18 then s.pattern = pick {"^a", "b$", "^a*b?$", "[bc]", "^(a|ba)"}
+        elseif keyword == 19 then s[pick {"minimum", "maximum"}] = pick {0, 1, 1.5, -1, 1 << 62, 1e20}
+        elseif keyword == 20 then s[pick {"exclusiveMinimum", "exclusiveMaximum"}] = true
+        elseif keyword == 21 then s.multipleOf = pick {2, 3, 0.5, 1.5}
+        else s["$ref"] = "#" end
+      end
+      return json.object(s)
+    end
+    local judged = 0
+    for i = 1, 4000 do
+      local s = schema(1)
+      -- A reference to the root from where it applies to the same value is refused.
+      if pcall(json.SchemaDocument, s) then
+        for j = 1, 3 do
+          if same(s, json.encode(value(1)), ("generated %d.%d"):format(i, j)) then judged = judged + 1 end
+        end
+      end
+    end
+    assert(judged > 6000, judged)
   )lua");
 }
 
