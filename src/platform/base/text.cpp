@@ -133,11 +133,18 @@ HostAfter HostAt(std::string_view text, size_t at, bool withScheme) {
 std::optional<size_t> UserInfoEnd(std::string_view text, size_t start, bool withScheme) {
   size_t at = start, count = 0;
   Token token = TokenAt(text, at);
-  for (; IsUserCharacter(token.value) && count < kMaxUserInfo; token = TokenAt(text, at += token.size)) {
-    count += CharactersOf(token);
+  // A user name may hold an "@", as a mailbox does ("me@mail.example:pw@host"): one that a host and a port do not
+  // follow is part of it.
+  std::optional<size_t> userEnd;
+  for (;; token = TokenAt(text, at += token.size)) {
+    for (; IsUserCharacter(token.value) && count < kMaxUserInfo; token = TokenAt(text, at += token.size)) {
+      count += CharactersOf(token);
+    }
+    if (token.value != '@' || !withScheme || count == 0) break;
+    if (!userEnd) userEnd = at;
+    if (HostAt(text, at + token.size, true) != HostAfter::Loosely) return userEnd;
   }
-  if (token.value == '@' && withScheme && count > 0) return at;
-  if (token.value != ':' || (!withScheme && count == 0)) return std::nullopt;
+  if (token.value != ':' || (!withScheme && count == 0)) return userEnd;
 
   // A host's port, not a password: only digits up to a path, a query or the host's end.
   size_t port = at + token.size;
@@ -166,7 +173,8 @@ std::optional<size_t> UserInfoEnd(std::string_view text, size_t start, bool with
     if (!first) first = at;
   }
   if (!withScheme) return std::nullopt;
-  return loosely ? loosely : first;
+  if (loosely || first) return loosely ? loosely : first;
+  return userEnd;
 }
 
 // A scheme written before a mailbox, whose "name:box@host" holds no password.

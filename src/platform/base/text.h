@@ -31,7 +31,8 @@ bool HasScheme(std::string_view url, std::string_view scheme);
 // An "http://" or "https://" address, in any case, without a control character.
 bool IsWebAddress(std::string_view url);
 // `text` with the user information of every address in it masked as "***", in these forms:
-// - after a scheme's "//", or a "//" that starts a word ("//u:pw@host/x"): "user@" and "user:password@", the password
+// - after a scheme's "//", or a "//" that starts a word ("//u:pw@host/x"): "user@" and "user:password@", the user name
+//   holding an "@" that no host and port follow ("me@mail.example:pw@host"), the password
 //   holding anything but a line break or an angle bracket, raw blanks, tabs, quotation marks, "/", "?", "#" and "@"
 //   included. It runs to the first "@" that a host name and the host's end follow, the end being a port and the
 //   address going on or ending, or the address going on or ending at once: "/", "?", "#", the end of the text, a

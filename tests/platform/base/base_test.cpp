@@ -83,6 +83,9 @@ TEST(Text, MasksTheUserInformationOfAddresses) {
       {"http://u:p%40w@h/", "http://***@h/"},
       {"http://u:p@PW:1@h/ http://u:p@w:x@h", "http://***@h/ http://***@h"},
       {"http://u:p\"w@h/ http://u:p\tw@h/", "http://***@h/ http://***@h/"},
+      // A user name that is a mailbox.
+      {"ftp://me%40mail.example:pw@h/ http://me@mail.example:pw@h.example", "ftp://***@h/ http://***@h.example"},
+      {"http://u@h:8/x@y:z http://u@h:z", "http://***@h:8/x@y:z http://***@h:z"},
       // Ended as prose and markup end it, or not at all.
       {"{url=http://u:pw@h.example} cannot reach http://u:pw@h.example!",
        "{url=http://***@h.example} cannot reach http://***@h.example!"},
