@@ -149,6 +149,18 @@ struct CompiledSchema::Nodes {
     return node;
   }
 
+  // `additionalItems` and `additionalProperties`: false refuses what is additional, a schema judges it.
+  void ReadAdditional(const DomValue& schema, const char* name, bool& allowed, bool& hasSchema,
+                      const SchemaNode*& out) {
+    const DomValue* additional = Member(schema, name);
+    if (!additional) return;
+    if (additional->IsBool()) {
+      allowed = additional->GetBool();
+    } else if (additional->IsObject()) {
+      hasSchema = true, out = At(*additional);
+    }
+  }
+
   static std::unique_ptr<const Pattern> CompilePattern(std::string_view source) {
     std::string why;
     auto pattern = Pattern::Compile(source, why);
@@ -218,13 +230,8 @@ struct CompiledSchema::Nodes {
     }
     ReadCount(schema, "minItems", node.minItems);
     ReadCount(schema, "maxItems", node.maxItems);
-    if (const DomValue* additional = Member(schema, "additionalItems")) {
-      if (additional->IsBool()) {
-        node.additionalItemsAllowed = additional->GetBool();
-      } else if (additional->IsObject()) {
-        node.hasAdditionalItemsSchema = true, node.additionalItems = At(*additional);
-      }
-    }
+    ReadAdditional(schema, "additionalItems", node.additionalItemsAllowed, node.hasAdditionalItemsSchema,
+                   node.additionalItems);
     ReadFlag(schema, "uniqueItems", node.uniqueItems);
 
     ReadCount(schema, "minLength", node.minLength);
@@ -296,13 +303,8 @@ struct CompiledSchema::Nodes {
         }
       }
     }
-    if (const DomValue* additional = Member(schema, "additionalProperties")) {
-      if (additional->IsBool()) {
-        node.additionalAllowed = additional->GetBool();
-      } else if (additional->IsObject()) {
-        node.hasAdditionalSchema = true, node.additionalProperties = At(*additional);
-      }
-    }
+    ReadAdditional(schema, "additionalProperties", node.additionalAllowed, node.hasAdditionalSchema,
+                   node.additionalProperties);
     ReadCount(schema, "minProperties", node.minProperties);
     ReadCount(schema, "maxProperties", node.maxProperties);
   }
