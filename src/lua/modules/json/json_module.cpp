@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -56,6 +58,34 @@ void WriteWholeFile(lua_State* L, const char* path, std::string_view bytes) {
     written = false;
   }
   if (!written) luaL_error(L, "error while open file: %s", path);
+}
+
+bool AboveDoubles(std::string_view number) {
+  // Where the first significant digit stands: 1 for "1.5", 2 for "15", -2 for "0.0015". Only a number far from 1 lies
+  // beyond the doubles, so that this and the exponent tell which end it passes.
+  int64_t place = 0;
+  bool significant = false, fraction = false;
+  size_t at = 0;
+  for (; at < number.size() && number[at] != 'e' && number[at] != 'E'; ++at) {
+    const char c = number[at];
+    if (c == '.') {
+      fraction = true;
+    } else if (c >= '0' && c <= '9') {
+      significant = significant || c != '0';
+      place += !significant && fraction ? -1 : significant && !fraction ? 1 : 0;
+    }
+  }
+  int64_t exponent = 0;
+  if (at < number.size()) {
+    const char* const end = number.data() + number.size();
+    const char* digits = number.data() + at + 1;
+    const bool negative = *digits == '-';
+    digits += *digits == '-' || *digits == '+';
+    // An exponent beyond int64 is far beyond either end of the doubles.
+    if (std::from_chars(digits, end, exponent).ec != std::errc()) exponent = INT32_MAX;
+    if (negative) exponent = -exponent;
+  }
+  return place + std::clamp<int64_t>(exponent, INT32_MIN, INT32_MAX) > 0;
 }
 
 }  // namespace json
