@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "lua/modules/json/json_values.h"
@@ -484,12 +485,21 @@ int DecodeText(lua_State* L, std::string_view text) {
   return Decode(L, text, [&](Builder& builder) { return json::Parse(text, builder); });
 }
 
+// Writes the value at 1 into `text`. Text that cannot be held is "not enough memory", as for documents.
+void Encode(lua_State* L, const Options& options, Text& text) {
+  try {
+    Encoder(L, options, text).Run(1);
+  } catch (const std::bad_alloc&) {
+    throw Error("not enough memory");
+  }
+}
+
 int EncodeValue(lua_State* L) {
   if (lua_isnone(L, 1)) luaL_error(L, "unsupported value type : no value");
   const Options options = ReadOptions(L, 2);
   lua_settop(L, 2);
   TextLease text;
-  Encoder(L, options, *text).Run(1);
+  Encode(L, options, *text);
   script::PushString(L, (*text).View());
   return 1;
 }
@@ -543,7 +553,7 @@ int Dump(lua_State* L) {
   const char* name = luaL_checkstring(L, 2);
   lua_settop(L, 3);
   TextLease text;
-  Encoder(L, options, *text).Run(1);
+  Encode(L, options, *text);
   json::WriteWholeFile(L, name, (*text).View());
   return 0;
 }

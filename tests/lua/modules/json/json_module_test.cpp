@@ -416,10 +416,14 @@ TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitized build cannot run under a limit of its address space, or ends where memory runs out";
 #endif
+  Lua(R"(folder = ")" + scratch.Path() + R"(/")");
   Lua(R"lua(
     numbers = "[" .. ("1,"):rep(1 << 25) .. "1]"
     halves = {}  -- 2^31 leaves
     for _ = 1, 31 do halves = {halves, halves} end
+    wide = {}  -- 1 GiB of text from one string of 16 MiB
+    wide[1] = ("x"):rep(1 << 24)
+    for i = 2, 64 do wide[i] = wide[1] end
     function outOfMemory(f, ...)
       local ok, problem = pcall(f, ...)
       assert(not ok and tostring(problem):find("not enough memory", 1, true), tostring(problem))
@@ -443,7 +447,11 @@ TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
           assert(count > 100 and doc:get("/many/" .. count) == big and doc:get("/many/" .. count + 1) == nil)
           doc:set("/many", false)
           assert(doc:stringify() == '{"kept":[1,2],"many":false}' and json.Document({1, 2}):stringify() == "[1,2]")
-          assert(doc:parse("[3]") and doc:get("/0") == 3))lua");
+          assert(doc:parse("[3]") and doc:get("/0") == 3)
+          -- Text that cannot be held is not written, and the file is left as it was.
+          outOfMemory(json.encode, wide)
+          outOfMemory(json.dump, wide, folder .. "wide.json", {pretty = true})
+          assert(io.open(folder .. "wide.json") == nil and json.encode({1, "x"}) == '[1,"x"]'))lua");
         std::_Exit(0);
       },
       testing::ExitedWithCode(0), "");
