@@ -113,7 +113,8 @@ bool CanonicalHasher::Equal(const DomValue& a, const DomValue& b) {
       return Text(a) == Text(b);
     case rapidjson::kArrayType:
       return a.Size() == b.Size() &&
-             std::ranges::equal(a.GetArray(), b.GetArray(), [&](const DomValue& x, const DomValue& y) { return Equal(x, y); });
+             std::ranges::equal(a.GetArray(), b.GetArray(),
+                                [&](const DomValue& x, const DomValue& y) { return Equal(x, y); });
     case rapidjson::kObjectType: {
       if (a.MemberCount() != b.MemberCount()) return false;
       // Both in order of their names, and members of one name in order of their values' hashes.

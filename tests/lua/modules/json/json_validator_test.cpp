@@ -109,8 +109,21 @@ TEST(JsonValidator, HashesByAKey) {
   crypto_shorthash(reinterpret_cast<unsigned char*>(&judged), reinterpret_cast<const unsigned char*>("player"), 6,
                    first.data());
   EXPECT_EQ(one.Hash(Parsed(R"("player")")), judged);
-  const char* const distinct[] = {"[1,2]", "[2,1]", R"({"a":1,"b":2})", R"({"a":2,"b":1})", R"({"a":1})",
-                                  R"({"b":1})", R"([[]])", "[{}]", "1", "-1", "0.0", "-0.0", R"("1")", "null", "false"};
+  const char* const distinct[] = {"[1,2]",
+                                  "[2,1]",
+                                  R"({"a":1,"b":2})",
+                                  R"({"a":2,"b":1})",
+                                  R"({"a":1})",
+                                  R"({"b":1})",
+                                  R"([[]])",
+                                  "[{}]",
+                                  "1",
+                                  "-1",
+                                  "0.0",
+                                  "-0.0",
+                                  R"("1")",
+                                  "null",
+                                  "false"};
   std::vector<Dom> values;
   std::set<uint64_t> hashes;
   for (const char* text : distinct) values.push_back(Parsed(text));
@@ -157,7 +170,9 @@ TEST(JsonValidator, KeepsVerdictsInProportionToTheDocument) {
           compiled.Validate(fullArrays);
           std::_Exit(2);
         } catch (const Error& error) {
-          if (std::string(error.what()) != "the schema's references meet this document's values too many times to validate it") std::_Exit(3);
+          if (std::string(error.what()) !=
+              "the schema's references meet this document's values too many times to validate it")
+            std::_Exit(3);
         }
         std::_Exit(0);
       },
