@@ -133,7 +133,7 @@ TEST(JsonPattern, MatchesWhatTheLibraryCannot) {
   }
 }
 
-TEST(JsonPattern, RefusesWhatItCannotHold) {
+TEST(JsonPattern, RefusesWhatItCannotHoldOrRead) {
   const struct {
     std::string pattern;
     const char* why;
@@ -144,20 +144,54 @@ TEST(JsonPattern, RefusesWhatItCannotHold) {
       {"(a{2000}b){600}", "its counts add up to more than 1048576"},
       {"a{99999999999,}", "its counts add up to more than 1048576"},
       {"a\xFF", "it is not UTF-8"},
-      {"", "nothing to match"},
-      {"^$", "nothing to match"},
-      {"a()", "an empty group"},
-      {"a|", "an empty alternative"},
       {"*a", "nothing to repeat"},
+      {"a**", "nothing to repeat"},
+      {"a{2}{2}", "nothing to repeat"},
+      {"(*a)", "nothing to repeat"},
+      {"a|+b", "nothing to repeat"},
+      {"{2}", "nothing to repeat"},
+      {"^*", "nothing to repeat"},
+      {"\\b+", "nothing to repeat"},
       {"a{3,2}", "a count whose most is below its least"},
-      {"a{0}", "a count of zero"},
-      {"a{,3}", "a count that is not {n}, {n,} or {n,m}"},
-      {"a{3", "a count that is not {n}, {n,} or {n,m}"},
-      {"\\d", "an unknown escape"},
-      {"[]", "an empty class"},
-      {"[a", "an unclosed class"},
+      {"a{,3}", "a '{' that begins no count"},
+      {"a{3", "a '{' that begins no count"},
+      {"a{", "a '{' that begins no count"},
       {"(a", "an unclosed '('"},
       {"a)", "an unmatched ')'"},
+      {"[a", "an unclosed class"},
+      {"[z-a]", "a range out of order"},
+      {"[\\d-z]", "a range of a class escape"},
+      {"[a-\\w]", "a range of a class escape"},
+      {"[\\B]", "a '\\B' in a class"},
+      {"\\a", "an unknown escape"},
+      {"\\é", "an unknown escape"},
+      {"a\\", "a '\\' at the end"},
+      {"\\cé", "a '\\c' not followed by a letter"},
+      {"\\c1", "a '\\c' not followed by a letter"},
+      {"\\01", "an octal escape"},
+      {"[\\1]", "an octal escape"},
+      {"\\x4", "a '\\x' not followed by two hex digits"},
+      {"\\u12", "a '\\u' not followed by four hex digits or {...}"},
+      {"\\u{}", "a '\\u' not followed by four hex digits or {...}"},
+      {"\\u{110000}", "a '\\u{...}' beyond U+10FFFF"},
+      {"\\p{Foo}", "a '\\p{...}' that names no general category"},
+      {"\\p{letter}", "a '\\p{...}' that names no general category"},
+      {"\\p{Greek}", "a '\\p{...}' that names no general category"},
+      {"\\p{Script=Foo}", "a '\\p{...}' that names no value of its property"},
+      {"\\p{sc=Lu}", "a '\\p{...}' that names no value of its property"},
+      {"\\p{Block=Basic_Latin}",
+       "a '\\p{...}' of a property that is not General_Category, Script or Script_Extensions"},
+      {"\\pL", "a '\\p' not followed by {...}"},
+      {"\\p{L", "a '\\p{...}' that is not a property's name"},
+      {"(?x)", "a '(?' that begins no group"},
+      {"(?<1a>x)", "a group name that is not a name"},
+      // What one pass cannot match is refused by name.
+      {"(a)\\1", "a back reference, \\1 to \\9, which one pass cannot match"},
+      {"(?<n>a)\\k<n>", "a back reference, \\k<...>, which one pass cannot match"},
+      {"a(?=b)", "a lookahead, (?= or (?!, which one pass cannot match"},
+      {"a(?!b)", "a lookahead, (?= or (?!, which one pass cannot match"},
+      {"(?<=a)b", "a lookbehind, (?<= or (?<!, which one pass cannot match"},
+      {"(?<!a)b", "a lookbehind, (?<= or (?<!, which one pass cannot match"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern.substr(0, 40));
@@ -168,6 +202,104 @@ TEST(JsonPattern, RefusesWhatItCannotHold) {
   std::string why;
   EXPECT_TRUE(Pattern::Compile("a{1048576}", why)) << why;
   EXPECT_TRUE(Pattern::Compile("(ab){30000}", why)) << why;
+}
+
+// The forms that schemas are written with, read as ECMA-262 reads them, and where the two dialects part: `^` and `$`
+// stand where they are written, a lazy quantifier takes what the greedy one takes, and the empty pattern, groups and
+// classes are read.
+TEST(JsonPattern, ReadsTheFormsOfEcmaScript) {
+  const struct {
+    const char* pattern;
+    const char* text;
+    Found found;
+  } cases[] = {
+      {"^\\d{4}-\\d{2}-\\d{2}$", "2027-01-05", Found::kYes},
+      {"^\\d{4}-\\d{2}-\\d{2}$", "2027-1-05", Found::kNo},
+      {"^\\d+$", "٣", Found::kNo},
+      {"^\\D\\W$", "x-", Found::kYes},
+      {"^\\D$", "5", Found::kNo},
+      {"^[\\w.-]+$", "a.b-c_9", Found::kYes},
+      {"^[\\w.-]+$", "a b", Found::kNo},
+      {"^\\w$", "é", Found::kNo},
+      {"^[a-z\\-]+$", "a-b", Found::kYes},
+      {"^[^\\d\\s]+$", "ab", Found::kYes},
+      {"^[^\\d\\s]+$", "a b", Found::kNo},
+      {"^\\S+$", "ab", Found::kYes},
+      {"^\\S+$", "a\u00a0b", Found::kNo},
+      {"^\\S+$", "a\ufeffb", Found::kNo},
+      {"^\\S+$", "a\u3000b", Found::kNo},
+      {"^\\S+$", "a\u2028b", Found::kNo},
+      {"^\\s+$", "\t\n\v\f\r \u1680\u2000\u200a\u202f\u205f", Found::kYes},
+      {"^\\s$", "\u200b", Found::kNo},
+      {"[\\s\\S]", "x", Found::kYes},
+      {"(?:ab)+", "xabab", Found::kYes},
+      {"^(?:ab)+$", "aba", Found::kNo},
+      {"^(?<year>\\d+)$", "12", Found::kYes},
+      {"^\\u0041$", "A", Found::kYes},
+      {"^\\x41\\u{1F600}$", "A😀", Found::kYes},
+      {"^\\uD83D\\uDE00$", "😀", Found::kYes},
+      {"^\\cJ\\ca$", "\n\x01", Found::kYes},
+      {"^\\0$", std::string_view("\0", 1).data(), Found::kNo},
+      {"\\/", "a/b", Found::kYes},
+      {"^\\:\\@\\-\\_\\#$", ":@-_#", Found::kYes},
+      {"^[\\]\\-\\\\]+$", "]-\\", Found::kYes},
+      {"^[\\b]$", "\b", Found::kYes},
+      {"\\bfoo\\b", "a foo.", Found::kYes},
+      {"\\bfoo\\b", "afoo", Found::kNo},
+      {"\\bfoo\\b", "foob", Found::kNo},
+      {"^\\ba", "a", Found::kYes},
+      {"a\\b$", "a ", Found::kNo},
+      {"a\\b$", "ba", Found::kYes},
+      {"\\Bo\\B", "fox", Found::kYes},
+      {"\\Bo\\B", "o", Found::kNo},
+      {"\\Bé", "aé", Found::kNo},
+      {"^\\p{L}+$", "Ωé中", Found::kYes},
+      {"^\\p{L}+$", "a1", Found::kNo},
+      {"^\\p{Letter}\\p{Lu}\\p{Nd}\\p{digit}$", "aB٣9", Found::kYes},
+      {"^\\p{Lu}$", "b", Found::kNo},
+      {"^\\P{L}$", "1", Found::kYes},
+      {"^\\P{L}$", "a", Found::kNo},
+      {"^\\p{Script=Greek}+$", "αβ", Found::kYes},
+      {"^\\p{Script=Greek}$", "a", Found::kNo},
+      {"^\\p{sc=Han}\\p{scx=Hani}$", "中文", Found::kYes},
+      {"^\\p{gc=Lu}\\p{General_Category=Decimal_Number}$", "A5", Found::kYes},
+      {"^[\\p{Lu}\\d]+$", "A5", Found::kYes},
+      {"^[^\\p{L}]$", "a", Found::kNo},
+      // A lazy quantifier matches where the greedy one does.
+      {"中{1,4}?٣", "中x٣", Found::kNo},
+      {"中{1,4}?٣", "x中中٣", Found::kYes},
+      {"^a{1,4}?$", "aaaaa", Found::kNo},
+      {"^a+?b*?c??$", "aab", Found::kYes},
+      {"^a{2,}?$", "aa", Found::kYes},
+      {"^a{2,}$", "a", Found::kNo},
+      {"^a{2,}$", "aaab", Found::kNo},
+      // `^` and `$` are where they stand.
+      {"a^b", "ab", Found::kNo},
+      {"a$b", "ab", Found::kNo},
+      {"^a|b$", "ab", Found::kYes},
+      {"^a|b$", "ba", Found::kNo},
+      {"(^a|b)c", "bc", Found::kYes},
+      {"(^a|b)c", "xac", Found::kNo},
+      {"x(a$|b)", "xa", Found::kYes},
+      {"x(a$|b)", "xay", Found::kNo},
+      // What may match nothing, and the empty pattern, which the JSON library's own matcher cannot read.
+      {"^$", "", Found::kYes},
+      {"^$", "a", Found::kNo},
+      {"", "", Found::kYes},
+      {"", "abc", Found::kYes},
+      {"a()b", "ab", Found::kYes},
+      {"(|a)b", "b", Found::kYes},
+      {"a|", "b", Found::kNo},
+      {"^x{0}y$", "y", Found::kYes},
+      {"[]", "a", Found::kNo},
+      {"^[^]$", "\n", Found::kYes},
+      {"a]}", "a]}", Found::kYes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " in " + json_pattern_oracle::Shown(c.text));
+    EXPECT_EQ(Search(c.pattern, c.text), c.found);
+  }
+  EXPECT_EQ(Search("^\\0$", std::string("\0", 1)), Found::kYes);
 }
 
 // Twice the text takes twice the steps, and few per character, for the counts that took the library's time past any
