@@ -157,7 +157,8 @@ class Matcher {
       // A match may begin after any character; beginning there matches nothing yet.
       if (!_program.fromStart) Follow(_program.start, false);
       if (_over) return Answer();
-      if (_s.next.empty()) return Pattern::Found::kNo;
+      // With nothing left to go on, and no match to begin later, nothing matches.
+      if (_s.next.empty() && _program.fromStart) return Pattern::Found::kNo;
     }
     return Answer();
   }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 
 #include "lua/modules/json/json_pattern_oracle.h"
@@ -300,6 +305,209 @@ TEST(JsonPattern, ReadsTheFormsOfEcmaScript) {
     EXPECT_EQ(Search(c.pattern, c.text), c.found);
   }
   EXPECT_EQ(Search("^\\0$", std::string("\0", 1)), Found::kYes);
+}
+
+// A JavaScript engine, which reads ECMA-262 as the standard does, judges generated patterns and texts in one run.
+// There a match is sought at each start, of one character or more as ours must be, unless the text or the pattern is
+// empty.
+class JavaScriptJudge {
+ public:
+  struct Case {
+    std::string pattern;
+    std::vector<std::string> texts;
+  };
+
+  static bool Present() { return std::system("node --version > /dev/null 2>&1") == 0; }
+
+  // For each case: empty where the engine refuses the pattern, else its verdict on each text, '1' or '0'.
+  static std::vector<std::string> Verdicts(const std::vector<Case>& cases) {
+    const std::filesystem::path folder = testing::TempDir();
+    const std::filesystem::path script = folder / "pattern_judge.js", input = folder / "pattern_cases.json";
+    std::ofstream(script) << R"js(
+      const cases = JSON.parse(require('fs').readFileSync(process.argv[2], 'utf8'));
+      const lines = cases.map(([p, texts]) => {
+        try { new RegExp(p, 'u'); } catch (e) { return ''; }
+        return texts.map(t => {
+          if (t === '' || p === '') return new RegExp(p, 'u').test(t) ? '1' : '0';
+          for (let i = 0; i < [...t].length; i++) {
+            const at = new RegExp('^[^]{' + i + '}(?:' + p + ')(?<=^[^]{' + (i + 1) + ',})', 'u');
+            if (at.test(t)) return '1';
+          }
+          return '0';
+        }).join('');
+      });
+      process.stdout.write(lines.join('\n') + '\n');
+    )js";
+    std::ofstream json(input);
+    json << '[';
+    for (size_t i = 0; i < cases.size(); ++i) {
+      json << (i ? ",[" : "[") << Quoted(cases[i].pattern) << ",[";
+      for (size_t t = 0; t < cases[i].texts.size(); ++t) json << (t ? "," : "") << Quoted(cases[i].texts[t]);
+      json << "]]";
+    }
+    json << ']';
+    json.close();
+    std::vector<std::string> verdicts;
+    FILE* output = popen(("node " + script.string() + " " + input.string()).c_str(), "r");
+    if (!output) return verdicts;
+    std::string line;
+    for (int c; (c = std::fgetc(output)) != EOF;) {
+      if (c != '\n') {
+        line += static_cast<char>(c);
+      } else {
+        verdicts.push_back(std::move(line)), line.clear();
+      }
+    }
+    pclose(output);
+    return verdicts;
+  }
+
+ private:
+  static std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') {
+        quoted += '\\', quoted += c;
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        quoted += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
+      } else {
+        quoted += c;
+      }
+    }
+    return quoted + '"';
+  }
+};
+
+// Patterns of ECMA-262's forms, some of them broken, on short texts; the judge spells `.` as `[^]`, since ours takes a
+// line terminator too, and ASCII punctuation that ours takes escaped, unescaped.
+TEST(JsonPattern, AgreesWithAJavaScriptEngineOnGeneratedCases) {
+  if (!JavaScriptJudge::Present()) GTEST_SKIP() << "node, the JavaScript engine that judges these patterns, is absent";
+  std::mt19937 random(262);
+  const auto chance = [&](int percent) { return std::uniform_int_distribution(0, 99)(random) < percent; };
+  using Spelt = std::pair<std::string, std::string>;
+  const auto pick = [&](const std::vector<Spelt>& choices) {
+    return choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(random)];
+  };
+  const std::vector<Spelt> atoms = {{"a", "a"},
+                                    {"b", "b"},
+                                    {"é", "é"},
+                                    {"中", "中"},
+                                    {"😀", "😀"},
+                                    {".", "[^]"},
+                                    {"[ab]", "[ab]"},
+                                    {"[^a]", "[^a]"},
+                                    {"[a-c]", "[a-c]"},
+                                    {"[é-😀]", "[é-😀]"},
+                                    {"\\d", "\\d"},
+                                    {"\\D", "\\D"},
+                                    {"\\w", "\\w"},
+                                    {"\\W", "\\W"},
+                                    {"\\s", "\\s"},
+                                    {"\\S", "\\S"},
+                                    {"[\\w-]", "[\\w-]"},
+                                    {"[^\\s\\d]", "[^\\s\\d]"},
+                                    {"\\p{L}", "\\p{L}"},
+                                    {"\\P{L}", "\\P{L}"},
+                                    {"\\p{Lu}", "\\p{Lu}"},
+                                    {"\\p{Nd}", "\\p{Nd}"},
+                                    {"\\p{sc=Greek}", "\\p{sc=Greek}"},
+                                    {"[\\p{Han}]", "[\\p{Han}]"},
+                                    {"\\u0061", "\\u0061"},
+                                    {"\\u{1F600}", "\\u{1F600}"},
+                                    {"\\x2D", "\\x2D"},
+                                    {"\\-", "-"},
+                                    {"\\:", ":"},
+                                    {"\\.", "\\."},
+                                    {"\\/", "\\/"},
+                                    {"\\cJ", "\\cJ"},
+                                    {"-", "-"}};
+  const std::vector<Spelt> assertions = {{"^", "^"}, {"$", "$"}, {"\\b", "\\b"}, {"\\B", "\\B"}};
+  const std::vector<Spelt> quantifiers = {{"?", "?"},       {"*", "*"},           {"+", "+"},
+                                          {"??", "??"},     {"*?", "*?"},         {"+?", "+?"},
+                                          {"{2}", "{2}"},   {"{0,2}", "{0,2}"},   {"{1,3}?", "{1,3}?"},
+                                          {"{2,}", "{2,}"}, {"{0,20}", "{0,20}"}, {"{1,}?", "{1,}?"}};
+  std::function<Spelt(int)> alternatives = [&](int depth) {
+    Spelt pattern;
+    do {
+      if (!pattern.first.empty()) pattern.first += '|', pattern.second += '|';
+      for (int piece = std::uniform_int_distribution(1, 3)(random); piece > 0; --piece) {
+        Spelt term;
+        if (chance(12)) {
+          term = pick(assertions);
+        } else {
+          if (depth < 2 && chance(20)) {
+            const Spelt inside = alternatives(depth + 1);
+            const std::string open = chance(50) ? "(?:" : "(";
+            term = {open + inside.first + ")", open + inside.second + ")"};
+          } else {
+            term = pick(atoms);
+          }
+          if (chance(35)) {
+            const Spelt quantifier = pick(quantifiers);
+            term.first += quantifier.first, term.second += quantifier.second;
+          }
+        }
+        pattern.first += term.first, pattern.second += term.second;
+      }
+    } while (chance(25));
+    return pattern;
+  };
+  const std::vector<std::string> characters = {"a", "b", "c",      "A",      "é",  "中", "😀", "α", "1",
+                                               "٣", " ", "\u00a0", "\ufeff", "\n", "-",  ":", "_", "/"};
+  std::vector<JavaScriptJudge::Case> ours, judged;
+  for (int round = 0; round < 3000; ++round) {
+    Spelt pattern = alternatives(0);
+    // Now and then a character taken out or put in, the same in both spellings.
+    if (chance(10) && pattern.first == pattern.second) {
+      const size_t at = std::uniform_int_distribution<size_t>(0, pattern.first.size())(random);
+      if (at < pattern.first.size() && (pattern.first[at] & 0xC0) == 0x80) {
+        // Not inside a character.
+      } else if (chance(50) && at < pattern.first.size() && (pattern.first[at] & 0x80) == 0) {
+        pattern.first.erase(at, 1);
+      } else {
+        pattern.first.insert(at, std::string(1, "()|?*{}[\\,0"[std::uniform_int_distribution(0, 10)(random)]));
+      }
+      pattern.second = pattern.first;
+    }
+    std::vector<std::string> texts;
+    for (int text = 0; text < 6; ++text) {
+      texts.emplace_back();
+      for (int length = std::uniform_int_distribution(0, 6)(random); length > 0; --length)
+        texts.back() += characters[std::uniform_int_distribution<size_t>(0, characters.size() - 1)(random)];
+    }
+    ours.push_back({pattern.first, texts});
+    judged.push_back({pattern.second, texts});
+  }
+  const std::vector<std::string> verdicts = JavaScriptJudge::Verdicts(judged);
+  ASSERT_EQ(verdicts.size(), judged.size()) << "the JavaScript engine did not judge every case";
+  int compared = 0;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    const auto& [pattern, texts] = ours[i];
+    SCOPED_TRACE(json_pattern_oracle::Shown(pattern) + " (judged as " + json_pattern_oracle::Shown(judged[i].pattern) +
+                 ")");
+    std::string why;
+    const auto compiled = Pattern::Compile(pattern, why);
+    // Ours refuses what the standard refuses, the escapes and lone brackets that it takes besides aside.
+    if (verdicts[i].empty()) {
+      bool extension = pattern.find_first_of("]}") != std::string::npos || pattern != judged[i].pattern;
+      for (size_t at = pattern.find('\\'); at != std::string::npos && at + 1 < pattern.size();
+           at = pattern.find('\\', at + 2)) {
+        extension = extension || std::string_view("!\"#%&',-:;<=>@_`~").find(pattern[at + 1]) != std::string::npos;
+      }
+      if (!extension) {
+        EXPECT_FALSE(compiled) << "the standard refuses it";
+      }
+      continue;
+    }
+    ASSERT_TRUE(compiled) << why;
+    for (size_t t = 0; t < texts.size(); ++t) {
+      uint64_t budget = uint64_t{1} << 32;
+      const bool found = compiled->Search(texts[t], budget) == Found::kYes;
+      EXPECT_EQ(found, verdicts[i][t] == '1') << "in \"" << json_pattern_oracle::Shown(texts[t]) << "\"";
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 10000);
 }
 
 // Twice the text takes twice the steps, and few per character, for the counts that took the library's time past any
