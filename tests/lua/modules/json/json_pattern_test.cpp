@@ -540,6 +540,24 @@ TEST(JsonPattern, TakesStepsInProportionToTheText) {
   }
 }
 
+// A pattern whose sets of states outgrow what is cached for it (here one for each way the last 15 characters can be)
+// finds what the automaton does, in steps that stay in proportion to the text.
+TEST(JsonPattern, FindsTheSameWhenItsCachedStatesOverflow) {
+  std::string why;
+  const auto pattern = Pattern::Compile("a[ab]{15}$", why);
+  ASSERT_TRUE(pattern) << why;
+  std::mt19937 random(5);
+  for (int round = 0; round < 4; ++round) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "ab"[random() & 1];
+    text[text.size() - 16] = round % 2 ? 'a' : 'b';
+    const uint64_t ample = uint64_t{1} << 40;
+    uint64_t budget = ample;
+    EXPECT_EQ(pattern->Search(text, budget), round % 2 ? Found::kYes : Found::kNo);
+    EXPECT_LE(ample - budget, 40 * text.size());
+  }
+}
+
 // One budget runs through every search, and a search that would overspend it stops.
 TEST(JsonPattern, StopsWhereTheBudgetEnds) {
   std::string why;
