@@ -30,9 +30,9 @@ std::string Times(std::string_view text, size_t count) {
   return repeated;
 }
 
-// The library's quirks among them: `^` and `$` anchor the whole pattern wherever they stand; an operator with nothing
-// before it in its group takes the operand before the group; a match is of one character or more, unless the text has
-// none; `}` and `]` alone are characters.
+// Where the library's dialect reads a pattern as ECMA-262 does, it is the judge: a match is of one character or more,
+// unless the text has none, and `}` and `]` alone are characters. Its quirks (`^` and `$` anchoring the whole pattern
+// wherever they stand, an operator with nothing before it in its group) are not ECMA-262's, and are left to it.
 TEST(JsonPattern, MeansWhatTheLibraryMeans) {
   const std::vector<std::string> texts = {"",      "a",   "b",    "ab",  "ba",    "aab",   "abab", "xaby",
                                           "a}",    "]",   "-",    "\b",  "\n\t",  "é",     "中",   "😀",
@@ -182,6 +182,7 @@ TEST(JsonPattern, RefusesWhatItCannotHoldOrRead) {
       {"\\p{Foo}", "a '\\p{...}' that names no general category"},
       {"\\p{letter}", "a '\\p{...}' that names no general category"},
       {"\\p{Greek}", "a '\\p{...}' that names no general category"},
+      {"\\p{Alphabetic}", "a '\\p{...}' that names no general category"},
       {"\\p{Script=Foo}", "a '\\p{...}' that names no value of its property"},
       {"\\p{sc=Lu}", "a '\\p{...}' that names no value of its property"},
       {"\\p{Block=Basic_Latin}",
@@ -290,6 +291,7 @@ TEST(JsonPattern, ReadsTheFormsOfEcmaScript) {
       // What may match nothing, and the empty pattern, which the JSON library's own matcher cannot read.
       {"^$", "", Found::kYes},
       {"^$", "a", Found::kNo},
+      {"a*", "b", Found::kNo},
       {"", "", Found::kYes},
       {"", "abc", Found::kYes},
       {"a()b", "ab", Found::kYes},
