@@ -324,6 +324,14 @@ class Matcher {
 
   // Where a character of `kind`, `c` among them, leads from `set`; found once, then cached.
   int32_t Lead(Cache& cache, int32_t set, uint32_t kind, char32_t c) {
+    if (_s.cacheBytes > kAllCachesBytes) {
+      // The thread's caches are full: the other patterns' go.
+      std::erase_if(_s.caches, [&](const auto& entry) {
+        if (entry.second.get() == &cache) return false;
+        _s.cacheBytes -= std::min(_s.cacheBytes, entry.second->bytes);
+        return true;
+      });
+    }
     if (cache.bytes > kCacheBytes) {
       // Full: it starts again from the set in hand.
       Cache::Set kept = std::move(cache.sets[set]);
