@@ -13,6 +13,7 @@ namespace quorlen::json {
 namespace {
 
 using pattern::CharacterSet;
+using pattern::IsWord;
 using pattern::kEndless;
 using pattern::kIllFormed;
 using pattern::kNone;
@@ -27,6 +28,8 @@ constexpr size_t kMaxJoinedRanges = 64;
 // A repetition of one character up to this many times is written out, which the cached search runs fastest; a longer
 // one is counted.
 constexpr uint32_t kMaxWrittenOut = 16;
+// Groups are read by recursion, nested this deep at most.
+constexpr int kMaxNesting = 256;
 
 struct Refusal {
   const char* why;
@@ -151,7 +154,7 @@ class Compiler {
       return {state, state, state, state, false};
     }
     const size_t first = _program.states.size();
-    Fragment atom = Atom_();
+    Fragment atom = ReadAtom();
     if (!IsQuantifier()) return atom;
     atom = Quantifier(atom, first);
     if (IsQuantifier()) throw Refusal{"nothing to repeat"};
@@ -174,7 +177,7 @@ class Compiler {
     return i < _source.size() && _source[i] == '}';
   }
 
-  Fragment Atom_() {
+  Fragment ReadAtom() {
     const char32_t c = Take();
     switch (c) {
       case '(':
@@ -212,7 +215,9 @@ class Compiler {
         throw Refusal{"a '(?' that begins no group"};
       }
     }
+    if (++_nesting > kMaxNesting) throw Refusal{"groups nested more than 256 deep"};
     const Fragment inside = Disjunction(false);
+    --_nesting;
     if (Take() != ')') throw Refusal{"an unclosed '('"};
     return {inside.start, inside.head, inside.tail, inside.first, inside.single};
   }
@@ -226,8 +231,6 @@ class Compiler {
     }
     return _at - 1 > from;
   }
-
-  static bool IsWord(char32_t c) { return pattern::IsWord(c); }
 
   // After a `\`, outside a class or in one.
   Atom Escape(bool inClass) {
@@ -559,6 +562,7 @@ class Compiler {
 
   std::u32string_view _source;
   size_t _at = 0;
+  int _nesting = 0;
   Program _program;
   // Each state's characters, by its `set`.
   std::vector<Ranges> _sets;

@@ -149,6 +149,8 @@ TEST(JsonPattern, RefusesWhatItCannotHoldOrRead) {
       {"(a{2000}b){600}", "its counts add up to more than 1048576"},
       {"a{99999999999,}", "its counts add up to more than 1048576"},
       {"a\xFF", "it is not UTF-8"},
+      {Times("(", 257) + "a" + Times(")", 257), "groups nested more than 256 deep"},
+      {Times("(?:", 100000), "groups nested more than 256 deep"},
       {"*a", "nothing to repeat"},
       {"a**", "nothing to repeat"},
       {"a{2}{2}", "nothing to repeat"},
@@ -208,6 +210,7 @@ TEST(JsonPattern, RefusesWhatItCannotHoldOrRead) {
   std::string why;
   EXPECT_TRUE(Pattern::Compile("a{1048576}", why)) << why;
   EXPECT_TRUE(Pattern::Compile("(ab){30000}", why)) << why;
+  EXPECT_TRUE(Pattern::Compile(Times("(", 256) + "a" + Times(")", 256), why)) << why;
 }
 
 // The forms that schemas are written with, read as ECMA-262 reads them, and where the two dialects part: `^` and `$`
