@@ -28,6 +28,8 @@ constexpr size_t kMaxJoinedRanges = 64;
 // A repetition of one character up to this many times is written out, which the cached search runs fastest; a longer
 // one is counted.
 constexpr uint32_t kMaxWrittenOut = 16;
+// The ranges of characters that its sets hold, all together.
+constexpr size_t kMaxRanges = size_t{1} << 18;
 // Groups are read by recursion, nested this deep at most.
 constexpr int kMaxNesting = 256;
 
@@ -417,6 +419,7 @@ class Compiler {
   State& At(uint32_t index) { return _program.states[index]; }
 
   uint32_t NewSet(Ranges ranges) {
+    if ((_ranges += ranges.size()) > kMaxRanges) throw Refusal{"its classes hold more than 262144 ranges"};
     _sets.push_back(std::move(ranges));
     return static_cast<uint32_t>(_sets.size() - 1);
   }
@@ -561,7 +564,7 @@ class Compiler {
   }
 
   std::u32string_view _source;
-  size_t _at = 0;
+  size_t _at = 0, _ranges = 0;
   int _nesting = 0;
   Program _program;
   // Each state's characters, by its `set`.

@@ -2,10 +2,10 @@
 //
 // A pattern without counted repetitions runs as cached sets of states: the states that a match could be in, found once,
 // each with where every kind of character leads from it, so that a character met again costs one look-up. The cache
-// is bounded; past its bound it starts again from the set in hand. A pattern with counts, and any text of no
-// characters, runs as the automaton itself: every state that a match could be in after each character. A counted
-// repetition keeps, in place of a state per count, the positions where its runs began, oldest first: all of them
-// count the same characters, so they live and die together, and the oldest ends soonest.
+// is bounded; past its bound it starts again from the set in hand. A pattern with counts or with too many kinds of
+// characters, and any text of no characters, runs as the automaton itself: every state that a match could be in after
+// each character. A counted repetition keeps, in place of a state per count, the positions where its runs began, oldest
+// first: all of them count the same characters, so they live and die together, and the oldest ends soonest.
 //
 // A match here is as the JSON library's own matcher finds one: in a text of no characters, the pattern's matching
 // nothing; in any other, a run of one character or more. The empty pattern, which that matcher cannot read, matches
@@ -74,6 +74,9 @@ constexpr size_t kCacheBytes = size_t{1} << 20;
 constexpr size_t kAllCachesBytes = size_t{8} << 20;
 // What a cached set takes besides its states and where it leads.
 constexpr size_t kSetBytes = 96;
+// A pattern whose characters fall into more kinds than this runs uncached. Caching a set takes a step, and one more
+// for each this many kinds, which it makes room for.
+constexpr size_t kMaxCachedKinds = 2048, kKindsPerStep = 16;
 
 // Where a character leads from a cached set, besides another set.
 constexpr int32_t kUnknown = -1, kFound = -2, kDead = -3, kOverBudget = -4;
@@ -138,7 +141,7 @@ class Matcher {
 
   Pattern::Found Run(std::string_view text) {
     if (_program.empty) return Pattern::Found::kYes;
-    if (_program.counts == 0 && !text.empty()) return Cached(text);
+    if (_program.counts == 0 && _program.bounds.size() <= kMaxCachedKinds && !text.empty()) return Cached(text);
     size_t at = 0;
     char32_t next = text.empty() ? kNone : NextCharacter(text, at);
     _s.current.clear();
@@ -261,6 +264,7 @@ class Matcher {
     Cache& cache = CacheOf();
     const size_t kinds = _program.bounds.size();
     if (cache.start == kUnknown) cache.start = Intern(cache, {}, Cache::kBeginsHere | Cache::kAtStart);
+    if (cache.start == kOverBudget) return cache.start = kUnknown, Pattern::Found::kOverBudget;
     int32_t set = cache.start;
     const auto size = text.size();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -307,12 +311,15 @@ class Matcher {
     return *cache;
   }
 
-  // The set of these states and flags, cached from now on.
+  // The set of these states and flags, cached from now on; or kOverBudget.
   int32_t Intern(Cache& cache, std::vector<uint32_t> states, char flags) {
     std::string key(reinterpret_cast<const char*>(states.data()), states.size() * sizeof(uint32_t));
     key += flags;
     if (const auto known = cache.index.find(key); known != cache.index.end()) return known->second;
     const size_t kinds = _program.bounds.size();
+    for (size_t step = 0; step <= kinds / kKindsPerStep; ++step) {
+      if (!Spend()) return kOverBudget;
+    }
     const size_t bytes = kSetBytes + 2 * key.size() + kinds * sizeof(int32_t);
     cache.bytes += bytes, _s.cacheBytes += bytes;
     const auto index = static_cast<int32_t>(cache.sets.size());
@@ -338,6 +345,7 @@ class Matcher {
       _s.cacheBytes -= std::min(_s.cacheBytes, cache.bytes);
       cache.Clear();
       set = Intern(cache, std::move(kept.states), kept.flags);
+      if (set == kOverBudget) return kOverBudget;
     }
     const Cache::Set& from = cache.sets[set];
     const char flags = from.flags;
@@ -362,6 +370,7 @@ class Matcher {
       const char nextFlags =
           static_cast<char>((_program.fromStart ? 0 : Cache::kBeginsHere) | (IsWord(c) ? Cache::kWordBefore : 0));
       to = next.empty() && !(nextFlags & Cache::kBeginsHere) ? kDead : Intern(cache, std::move(next), nextFlags);
+      if (to == kOverBudget) return to;
     }
     cache.leads[set * _program.bounds.size() + kind] = to;
     return to;

@@ -151,6 +151,7 @@ TEST(JsonPattern, RefusesWhatItCannotHoldOrRead) {
       {"a\xFF", "it is not UTF-8"},
       {Times("(", 257) + "a" + Times(")", 257), "groups nested more than 256 deep"},
       {Times("(?:", 100000), "groups nested more than 256 deep"},
+      {Times("\\p{L}", 500), "its classes hold more than 262144 ranges"},
       {"*a", "nothing to repeat"},
       {"a**", "nothing to repeat"},
       {"a{2}{2}", "nothing to repeat"},
@@ -274,6 +275,9 @@ TEST(JsonPattern, ReadsTheFormsOfEcmaScript) {
       {"^\\p{gc=Lu}\\p{General_Category=Decimal_Number}$", "A5", Found::kYes},
       {"^[\\p{Lu}\\d]+$", "A5", Found::kYes},
       {"^[^\\p{L}]$", "a", Found::kNo},
+      // So many kinds of characters that the search runs uncached.
+      {"^(\\p{Ll}|\\p{Lu}|\\p{Lo}|\\p{N}|\\p{P}|\\p{S}|\\p{M}|\\p{Cn}|\\p{Lm})+$", "aÀ中1.+\u0301", Found::kYes},
+      {"^(\\p{Ll}|\\p{Lu}|\\p{Lo}|\\p{N}|\\p{P}|\\p{S}|\\p{M}|\\p{Cn}|\\p{Lm})+$", "a b", Found::kNo},
       // A lazy quantifier matches where the greedy one does.
       {"中{1,4}?٣", "中x٣", Found::kNo},
       {"中{1,4}?٣", "x中中٣", Found::kYes},
