@@ -16,6 +16,7 @@ TEST(DocExamples, RunAsShown) {
   } cases[] = {
       {"docs/examples/town/try_town.lua", {"--project", SourcePath("docs/examples/town")}},
       {"docs/examples/town/try_guide.lua", {"--project", SourcePath("docs/examples/town")}},
+      {"docs/examples/preferences.lua", {"--project", SourcePath("sample")}},
       // The launcher's adapter logs its init code as an error, whatever it is.
       {"docs/examples/channels/launcher_login.lua",
        {"--project", SourcePath("sample"), "--set", "GameAgencyId=21", "--set",
@@ -53,6 +54,7 @@ TEST(DocExamples, ThePagesShowTheFilesThatRun) {
       {"docs/ui.md", "docs/examples/town/try_guide.lua"},
       {"docs/channels.md", "docs/examples/channels/launcher_login.lua"},
       {"docs/channels.md", "docs/examples/channels/login_360.lua"},
+      {"docs/new_game.md", "docs/examples/preferences.lua"},
   };
   for (const auto& c : cases) {
     EXPECT_THAT(ReadFile(SourcePath(c.page)), testing::HasSubstr(ReadFile(SourcePath(c.file)))) << c.file;
