@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
 
 #include "lua/modules/json/json_schema_oracle.h"
 #include "support/game_test.h"
+#include "support/process.h"
 
 namespace quorlen {
 namespace {
@@ -329,17 +329,6 @@ TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
     fails('rapidjson.Document expected, got table', doc.parse, {}, '[]')
     fails('rapidjson.Document expected, got number', doc.stringify, 1)
   )lua");
-}
-
-// Lets the process take only `more` bytes of address space beyond what it has.
-void LimitAddressSpace(rlim_t more) {
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + more;
-  rlimit space{};
-  getrlimit(RLIMIT_AS, &space);
-  space.rlim_cur = limit;
-  setrlimit(RLIMIT_AS, &space);
 }
 
 // Where memory runs out, making a document raises, leaves the document as it was, and the VM goes on. The address
