@@ -13,6 +13,7 @@
 
 #include "lua/modules/json/json_validator_equal.h"
 #include "platform/base/errors.h"
+#include "support/process.h"
 
 namespace quorlen::json {
 namespace {
@@ -129,16 +130,6 @@ TEST(JsonValidator, HashesByAKey) {
   for (const char* text : distinct) values.push_back(Parsed(text));
   for (const Dom& value : values) hashes.insert(one.Hash(value));
   EXPECT_EQ(hashes.size(), std::size(distinct));
-}
-
-// Lets the process take only `more` bytes of address space beyond what it has.
-void LimitAddressSpace(rlim_t more) {
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  rlimit space{};
-  getrlimit(RLIMIT_AS, &space);
-  space.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + more;
-  setrlimit(RLIMIT_AS, &space);
 }
 
 // The verdicts a validation keeps stay within a few for each value of the document: a value without content keeps
