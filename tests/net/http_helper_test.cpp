@@ -7,9 +7,11 @@
 
 #include "lua/host/lua_service.h"
 #include "net/http_helper.h"
+#include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/package/bundle.h"
 #include "support/game_test.h"
+#include "support/paths.h"
 #include "support/web_host.h"
 
 namespace quorlen {
@@ -150,6 +152,27 @@ TEST_F(HttpHelperTest, TextsAndRepliesAreBoundedAndFailAsANetworkFailureBeyond) 
     assert(Http.PostWebRequestByte(url, string.rep("a", fits + 1)) == "the answer is too long: over 4194304 bytes")
   )");
   EXPECT_THAT(TakeLines(), Contains("PostWebRequestByte  http 回复  " + tooLong + "   path---->  " + host.Url()));
+}
+
+// The example of the HTTP page: a JSON reply that a schema checks.
+TEST_F(HttpHelperTest, ARepliesSchemaIsCheckedAsTheGuideShows) {
+  scratch.Write("web/hero.json", R"({"name": "Ann", "level": 3})");
+  scratch.Write("web/weak.json", R"({"name": "Bo", "level": 0})");
+  scratch.Write("web/huge.json", std::string(HttpHelper::kMaxTextSize + 1, ' '));
+  Lua("HOST = url");
+  Lua(ReadFile(SourcePath("tests/net/scripts/hero_check.lua")));
+  std::vector<std::string> lines;
+  EXPECT_TRUE(RunUntil([&] {
+    std::ranges::copy(TakeLines(), std::back_inserter(lines));
+    return std::ranges::count_if(lines, [](const std::string& line) { return line.starts_with("/"); }) == 4;
+  }));
+  EXPECT_THAT(lines, testing::IsSupersetOf({
+                         R"(ReadUrl: 200 {"name": "Ann", "level": 3})",
+                         "/hero.json: Ann at level 3",
+                         R"(/weak.json: refused, invalid "minimum" in document at pointer "#/level")",
+                         "/missing.json: no answer",
+                         "/huge.json: no answer",
+                     }));
 }
 
 TEST_F(HttpHelperTest, ARequestUnderWayDoesNotKeepTheVmFromEnding) {
