@@ -27,8 +27,8 @@ constexpr size_t kLongestRead = std::numeric_limits<uint32_t>::max();
 constexpr long kLastCharacter = 0x10ffff;
 // A backslash and digits: C's octal, or Lua's decimal. A layer is read both ways.
 constexpr int kOctal = 8, kDecimal = 10;
-// What reading both ways may decode of one text, in bytes for each byte read, though never less than for a text of
-// `kLeastRead` bytes. Past that, what the layer that would decode more stands for is not shown.
+// What the layers that reading both ways makes may hold together, in bytes for each byte read, though never less than
+// for a text of `kLeastRead` bytes. Past that, what the layer that would make more stands for is not shown.
 constexpr size_t kDecodedPerRead = 8, kLeastRead = 64 << 10;
 // Of each key, the matches followed at once through the ways of reading one layer, and the steps that one of them may
 // take back on a byte while others are followed: past either, the text is shown as far as where they started.
@@ -417,7 +417,7 @@ void KeyMask::Mask(std::string_view text, const Sources& sources, size_t exact, 
     if (base == kOctal && twoWays != kNone) FindMixedKeys(text, sources, exact, findings, searched);
     if (!plain.changed) {
       if (plain.exact != kNone) findings.KnownUpTo(sources.Start(plain.exact));
-    } else if ((findings.decoded += plain.text.size()) > findings.mostDecoded) {
+    } else if (twoWays != kNone && (findings.decoded += plain.text.size()) > findings.mostDecoded) {
       findings.KnownUpTo(sources.Start(0));
       return;
     } else {

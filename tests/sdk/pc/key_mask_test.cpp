@@ -62,6 +62,9 @@ TEST(KeyMask, ReadsBackslashDigitsBothWaysInEachLayer) {
       EXPECT_EQ(mask(R"({"n":")" + ReplaceAll(text, "\\", "\\\\") + R"("})"), R"({"n":"***"})");
     }
   }
+  // A long text beside them is shown as it is.
+  const std::string pad(1 << 20, 'x');
+  EXPECT_EQ(mask(pad + " " + PercentEncoded("Zq9x1", 8) + " \\53"), pad + " *** \\53");
   // Near misses stay as they are.
   const std::string near = DigitEscaped("Zq9x2", "do") + DigitEscaped("Zq9x2", "od");
   EXPECT_EQ(mask(near), near);
