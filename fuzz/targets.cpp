@@ -8,8 +8,8 @@
 #include "assets/binary/asset_path_map_file.h"
 #include "assets/binary/binary_file_tools.h"
 #include "lua/host/lua_service.h"
-#include "lua/modules/json_pattern_oracle.h"
-#include "lua/modules/json_schema_oracle.h"
+#include "lua/modules/json/json_pattern_oracle.h"
+#include "lua/modules/json/json_schema_oracle.h"
 #include "platform/base/errors.h"
 #include "platform/engine/asset_source.h"
 #include "platform/engine/scene_builder.h"
@@ -200,7 +200,7 @@ void FuzzJsonSchema(const std::string& bytes) {
 }
 
 // A pattern up to the first zero byte, then texts between zero bytes: the schemas' matcher agrees with the library's
-// own regular expressions on what the library can be asked, and takes the whole bytes, which the library cannot read.
+// own regular expressions where both read the pattern alike, and takes the whole bytes, which the library cannot read.
 void FuzzJsonPattern(const std::string& bytes) {
   const size_t end = std::min(bytes.find('\0'), bytes.size());
   std::vector<std::string> texts;
