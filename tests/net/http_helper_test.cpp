@@ -160,7 +160,7 @@ TEST_F(HttpHelperTest, ARepliesSchemaIsCheckedAsTheGuideShows) {
   scratch.Write("web/weak.json", R"({"name": "Bo", "level": 0})");
   scratch.Write("web/huge.json", std::string(HttpHelper::kMaxTextSize + 1, ' '));
   Lua("HOST = url");
-  Lua(ReadFile(SourcePath("tests/net/scripts/hero_check.lua")));
+  Lua(ReadFile(SourcePath("docs/examples/hero_check.lua")));
   std::vector<std::string> lines;
   EXPECT_TRUE(RunUntil([&] {
     std::ranges::copy(TakeLines(), std::back_inserter(lines));
