@@ -149,7 +149,9 @@ TEST_F(Program, PreferencesThatCannotBeUsedAreSetAsideUnderAFreeNameOrKept) {
     EXPECT_THAT(client.Output(), HasSubstr("level -1\n"));
     EXPECT_THAT(client.Errors(), HasSubstr(c.error));
     for (int tried = c.isFolderFirst ? 1 : 0; tried < c.taken; ++tried) EXPECT_EQ(ReadFile(aside(tried)), "older");
-    if (c.isFolderFirst) EXPECT_EQ(ReadFile(aside(0) + "/file"), "older");
+    if (c.isFolderFirst) {
+      EXPECT_EQ(ReadFile(aside(0) + "/file"), "older");
+    }
     if (c.taken == 16) {
       EXPECT_THAT(client.Errors(), HasSubstr("it is kept as it is, and no preference is saved until the next start"));
       EXPECT_TRUE(ReadFile(path) == numbers);

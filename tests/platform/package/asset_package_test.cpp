@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 
 #include "platform/base/files.h"
 #include "platform/engine/engine.h"
@@ -225,14 +226,15 @@ TEST_F(PackageTest, ALoadEndsWithinTheTimeOutHoweverSlowlyTheBytesCome) {
 }
 
 TEST_F(PackageTest, WhatIsOpenedIsWhatWasChecked) {
-  // Each time a file has been found intact, it is swapped for a bundle that no manifest vouches for.
-  std::string swapped;
+  // Each file that has been found intact is swapped for a bundle that no manifest vouches for.
+  std::mutex lock;
+  std::vector<std::string> swapped;
   BundleStore::onFound = [&](const std::string& path) {
-    const std::string forged = Bundle::Pack({{"Assets/one/a.txt", "forged"}});
-    swapped = path;
-    fs::rename(scratch.Write("forged", forged), path + ".forged");
+    WriteFileSafely(path + ".forged", Bundle::Pack({{"Assets/one/a.txt", "forged"}}));
     fs::rename(path, path + ".genuine");
     fs::rename(path + ".forged", path);
+    const std::lock_guard held(lock);
+    swapped.push_back(path);
   };
   const struct {
     const char* place;
@@ -263,7 +265,7 @@ TEST_F(PackageTest, WhatIsOpenedIsWhatWasChecked) {
       }
       EXPECT_EQ(text, c.text);
       ASSERT_FALSE(swapped.empty());
-      fs::rename(std::exchange(swapped, "") + ".genuine", swapped);
+      for (const std::string& path : std::exchange(swapped, {})) fs::rename(path + ".genuine", path);
     }
   }
   BundleStore::onFound = nullptr;
@@ -341,7 +343,8 @@ TEST_F(PackageTest, APartFileLongerThanItsBundleIsNotReadButBegunAgain) {
   const std::string bundle = Cached(".bundle").at(0);
   fs::remove(bundle);
   // Reading all of it would take far longer than the download may.
-  std::filesystem::resize_file(scratch.Write(bundle.substr(scratch.Path().size()) + ".part", ""), int64_t{64} << 30);
+  WriteFileSafely(bundle + ".part", "");
+  fs::resize_file(bundle + ".part", int64_t{64} << 30);
   EXPECT_EQ(Download(Tags{"two"}, {.retries = 0, .total = 10}), "");
   Restart();
   EXPECT_TRUE(package.Read("Assets/two/b.txt") == big);
