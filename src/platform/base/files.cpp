@@ -73,12 +73,17 @@ bool MoveUp(int from, const char* name, int to, uint64_t& made) {
   }
 }
 
-void MakeOwnFolder(const std::string& path) {
+// Removes nothing where its place leads out of `home`.
+void MakeOwnFolder(const std::string& path, const std::string& home) {
   struct stat status {};
   for (int round = 0; round < 4; ++round) {
     if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
     if (mkdir(path.c_str(), 0777) == 0) return;
-    if (errno != EEXIST || (unlink(path.c_str()) != 0 && errno != ENOENT && errno != EISDIR)) Fail("make", path);
+    if (errno != EEXIST) Fail("make", path);
+    if (!LiesWithin(fs::path(path).parent_path(), home)) {
+      throw IoError(fmt::format("cannot make {}: something else is there, and it leads out of {}", path, home));
+    }
+    if (unlink(path.c_str()) != 0 && errno != ENOENT && errno != EISDIR) Fail("make", path);
   }
   throw IoError(fmt::format("cannot make {}: something else keeps taking its place", path));
 }
@@ -169,7 +174,7 @@ void MakeOwnFolders(const std::string& home, const std::string& path) {
   for (const fs::path& part : relative) {
     if (part == ".") continue;
     if (part == "..") throw ArgumentError(fmt::format("{} does not lie in {}", path, home));
-    MakeOwnFolder(folder /= part);
+    MakeOwnFolder(folder /= part, home);
   }
 }
 

@@ -26,7 +26,8 @@ void RemoveTree(const std::string& path);
 
 // Makes `home`, and then the folder `path` within it and those on the way, all places of this program's own: anything
 // in one of them but a folder, or a link to one, is removed first, such as a file, a pipe, or a link that leads
-// elsewhere (the link alone). Raises an I/O error, "cannot make {folder}: …", where one cannot be made.
+// elsewhere (the link alone); but nothing in a folder that a link leads to out of `home`. Raises an I/O error, "cannot
+// make {folder}: …", where one cannot be made.
 void MakeOwnFolders(const std::string& home, const std::string& path);
 
 // Whether `path` lies inside `folder` once the links of both are followed.

@@ -95,11 +95,14 @@ struct AssetPackage::Host {
     }
   }
 
-  // Whatever stands in its place goes, as nothing but the manifest belongs there.
+  // Whatever stands in its place goes, as nothing but the manifest belongs there; but not out of the data folder.
   void Keep(std::string_view text) const {
     const std::string folder = fs::path(manifestPath).parent_path();
     MakeOwnFolders(Application::DataFolder(), folder);
-    if (std::error_code error; fs::is_directory(fs::symlink_status(manifestPath, error))) RemoveTree(manifestPath);
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(manifestPath, error)) && LiesWithin(folder, Application::DataFolder())) {
+      RemoveTree(manifestPath);
+    }
     WriteFileSafely(manifestPath, text);
   }
 

@@ -62,7 +62,7 @@ class File {
 
   int Number() const { return _number; }
 
-  // Of no more than `limit` bytes, which it gives, or all of them to `kept`. Gives how many bytes could be read.
+  // Of the first `limit` bytes at most, which also go to `kept` where it is given. Gives how many bytes were read.
   int64_t Digest(Sha256& digest, int64_t limit, std::string* kept = nullptr) const {
     char block[1 << 16];
     int64_t total = 0;

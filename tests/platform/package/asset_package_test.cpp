@@ -379,6 +379,13 @@ TEST_F(PackageTest, WhatStandsInTheCachesOwnPlacesGivesWayAndTheStartGoesOn) {
       TakeErrors();  // a kept manifest that cannot be read is reported
     }
   }
+
+  // But nothing goes in a folder that a link leads to out of the data folder.
+  fs::remove_all(cache);
+  const std::string outside = scratch.Write("outside/DefaultPackage", "mine");
+  fs::create_directory_symlink(fs::path(outside).parent_path(), cache);
+  EXPECT_THAT(ErrorOf([&] { Restart(); }), HasSubstr("leads out of"));
+  EXPECT_EQ(ReadFile(outside), "mine");
 }
 
 TEST_F(PackageTest, AFolderNestedPastTheLimitOfOpenFilesGivesWayToo) {
