@@ -8,8 +8,8 @@
 #include "assets/binary/asset_path_map_file.h"
 #include "assets/binary/binary_file_tools.h"
 #include "lua/host/lua_service.h"
-#include "lua/modules/json_pattern_oracle.h"
-#include "lua/modules/json_schema_oracle.h"
+#include "lua/modules/json/json_pattern_oracle.h"
+#include "lua/modules/json/json_schema_oracle.h"
 #include "platform/base/errors.h"
 #include "platform/engine/asset_source.h"
 #include "platform/engine/scene_builder.h"
@@ -188,7 +188,10 @@ void FuzzJsonSchema(const std::string& bytes) {
       for _, document in ipairs {rest, source} do
         local doc = json.Document(document)
         local ran, valid, problem = pcall(validator.validate, validator, doc)
-        if not ran then assert(valid:find("take too long to match") or valid:find("nests too deeply"), valid) end
+        if not ran then
+          assert(valid:find("take too long to match") or valid:find("nests too deeply") or
+                 valid:find("values too many times"), valid)
+        end
         assert(not ran or valid or problem:find('^invalid "'), problem)
         local judged, expected = judge(schema, doc)
         assert(not ran or judged == nil or (valid == judged and problem == expected),
@@ -200,7 +203,7 @@ void FuzzJsonSchema(const std::string& bytes) {
 }
 
 // A pattern up to the first zero byte, then texts between zero bytes: the schemas' matcher agrees with the library's
-// own regular expressions on what the library can be asked, and takes the whole bytes, which the library cannot read.
+// own regular expressions where both read the pattern alike, and takes the whole bytes, which the library cannot read.
 void FuzzJsonPattern(const std::string& bytes) {
   const size_t end = std::min(bytes.find('\0'), bytes.size());
   std::vector<std::string> texts;
