@@ -178,6 +178,21 @@ TEST_F(JsonModule, ReadsNumbersCorrectlyRounded) {
         return json.load(folder .. "number.json")[1]
       end,
     }
+    -- 2^-1075, halfway between zero and the smallest denormal, in full, with `last` in place of its last digit and
+    -- `more` after it.
+    local function halfwayUp(last, more)
+      local digits = {1}
+      for _ = 1, 1075 do
+        local carry = 0
+        for i = 1, #digits do
+          local d = digits[i] * 5 + carry
+          digits[i], carry = d % 10, d // 10
+        end
+        if carry > 0 then digits[#digits + 1] = carry end
+      end
+      local five = string.reverse(table.concat(digits)):sub(1, -2) .. last .. more
+      return five:sub(1, 1) .. "." .. five:sub(2) .. "e-" .. (1076 - #digits)
+    end
     local function readsAsTheJudge(text)
       local expected = tonumber(text)
       for name, read in pairs(ways) do
@@ -193,6 +208,8 @@ TEST_F(JsonModule, ReadsNumbersCorrectlyRounded) {
       "7986.1736802895075", "0.30000000000000004", "9007199254740993.0", "9007199254740993e0", "1e23", "8.41e21",
       "5e-324", "-0.0", "-1e-400", "0.000000000000000000000000000000000000001e39", "123456789012345678901234567890.5",
       "18446744073709553000.0", "9223372036854776000.0", "1.00000000000000011102230246251565404236316680908203125",
+      "1.79769313486231580793728971405303415079934132703e308", "9007199254740993." .. string.rep("0", 800) .. "1",
+      halfwayUp("5", ""), halfwayUp("4", "9"), halfwayUp("5", "1"),
     } do
       readsAsTheJudge(text)
     end
@@ -736,6 +753,11 @@ TEST_F(JsonModule, ValidatesAsTheLibraryDoes) {
       {'{"properties":{"a~/ b":{"type":"string"}}}', '{"a~/ b":1}'},
     }
     for i, case in ipairs(cases) do assert(same(case[1], case[2], "case " .. i), "case " .. i .. " was not judged") end
+    -- The library drops the patterns it cannot read (the empty one, the escapes and groups it lacks), and is no judge
+    -- of schemas that hold them.
+    for _, pattern in ipairs {"", "\\\\d", "(?:x)", "^x|y$"} do
+      same('{"patternProperties":{"' .. pattern .. '":{"type":"string"}},"additionalProperties":false}', '{"a":1}', pattern)
+    end
 
     -- Generated schemas and documents from parts where the two could differ.
     math.randomseed(24)

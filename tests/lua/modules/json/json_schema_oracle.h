@@ -23,6 +23,7 @@
 
 #include "lua/host/lua_service.h"
 #include "lua/modules/json/json_dom.h"
+#include "lua/modules/json/json_pattern_oracle.h"
 #include "lua/modules/json/json_validator.h"
 #include "platform/base/errors.h"
 #include "platform/base/json_library.h"
@@ -102,8 +103,9 @@ class Bounded : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Bounded<V
   const std::atomic<int64_t>& _held;
 };
 
-// Whether the library's regular expressions match `pattern` as ours do, and quickly.
+// Whether the library's regular expressions match `pattern` as ours do, and quickly. What it cannot read, it drops.
 inline bool PlainPattern(std::string_view pattern) {
+  if (!json_pattern_oracle::LibraryReadsAlike(pattern)) return false;
   bool quantified = false, closed = false;
   for (const char c : pattern) {
     const bool quantifier = c == '*' || c == '+' || c == '?';
