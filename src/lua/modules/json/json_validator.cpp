@@ -387,8 +387,6 @@ class VerdictCache {
     set[0] = {value, schema, valid};
   }
 
-  size_t Slots() const { return _slots.size(); }
-
  private:
   static constexpr size_t kWays = 4;
   struct Slot {

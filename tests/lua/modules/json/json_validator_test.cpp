@@ -218,5 +218,32 @@ TEST(JsonValidator, KeepsTheVerdictJustWorkedOutWhenTheCacheIsFull) {
   }
 }
 
+// A verdict given up must be worked out again: where each level of a schema floods the cache between its two uses of
+// the next, the work would double at each level. The validation stops once it has worked out more verdicts than there
+// are pairs of a shared schema and a value.
+TEST(JsonValidator, StopsWhereVerdictsGivenUpWouldBeWorkedOutAgainWithoutEnd) {
+  const int shared = 100, levels = 20;
+  std::string schemaText =
+      R"({"$ref":"#/definitions/d100","definitions":{"flood":{"allOf":[)" + References(0, 2 * shared, shared) + "]}";
+  for (int i = 0; i < shared; ++i) schemaText += ",\"d" + std::to_string(i) + "\":{\"maxItems\":5}";
+  // The levels, d100 to d119, each with the flood between its two references to the next; d120 takes everything.
+  for (int i = 0; i < levels; ++i) {
+    const std::string next = "{\"$ref\":\"#/definitions/d" + std::to_string(shared + i + 1) + "\"}";
+    schemaText += fmt::format(R"(,"d{}":{{"allOf":[{},{{"items":{{"$ref":"#/definitions/flood"}}}},{}]}})", shared + i,
+                              next, next);
+  }
+  schemaText += fmt::format(R"(,"d{}":{{}}}}}})", shared + levels);
+  const Dom schema = Parsed(schemaText);
+  std::string text = "[";
+  for (int i = 0; i < 10000; ++i) text += i ? ",[0]" : "[0]";
+  const Dom document = Parsed(text + "]");
+  try {
+    CompiledSchema(schema).Validate(document);
+    ADD_FAILURE() << "validated";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "the schema's references meet this document's values too many times to validate it");
+  }
+}
+
 }  // namespace
 }  // namespace quorlen::json
