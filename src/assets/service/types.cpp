@@ -22,13 +22,20 @@ const TypeModule kTypes([](Types& types) {
       }>("LoadLuaScripts");
 
   types.Add<AssetHelper>("AssetHelper")
+      .About("The entry to the game's assets, by location in the content (\"prefabs/ui/Hello.prefab\").")
       .Method<&AssetHelper::LoadAsset<Object>>("LoadAsset")
+      .Doc("Loads the asset now; nil when there is none.", {"location"})
       .Method<&AssetHelper::AsynLoadAsset<Object>>("AsynLoadAsset")
+      .Doc("Loads the asset and calls back in a later frame with it, or with nil.", {"location", "onLoaded"})
       .Method<&AssetHelper::CancelLoadAsset>("CancelLoadAsset")
+      .Doc("Drops the callbacks of a load under way.", {"location"})
       .Method<&AssetHelper::UnloadUnusedAssets>("UnloadUnusedAssets")
+      .Doc("Unloads the assets that nothing refers to.")
       .Method<&AssetHelper::UnloadAsset>("UnloadAsset")
+      .Doc("Unloads one asset.", {"asset"})
       .Method<&AssetHelper::UnloadAllAsset>("UnloadAllAsset")
-      .Method<&AssetHelper::SetAssetCachesUnLoad>("SetAssetCachesUnLoad");
+      .Method<&AssetHelper::SetAssetCachesUnLoad>("SetAssetCachesUnLoad")
+      .Doc("Whether the caches unload the bundles that they hold.", {"isUnload"});
 
   types.Add<AssetService>("Asset.AssetService")
       .Constructor<>()

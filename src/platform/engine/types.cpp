@@ -38,27 +38,53 @@ struct Searches {
   static Type<Self> Add(Types& types, std::string_view name) {
     Type<Self> type = types.Add<Self, Object>(name);
     type.template Property<&Self::GetTransform>("transform").template Property<&Owner>("gameObject");
-    type.template Method<&FirstHere>("GetComponent").template Method<&Here>("GetComponents");
-    type.template Method<&FirstBelow>("GetComponentInChildren", Defaults(false));
-    type.template Method<&Below>("GetComponentsInChildren", Defaults(false));
-    type.template Method<&FirstAbove>("GetComponentInParent").template Method<&Send>("SendMessage");
+    type.template Method<&FirstHere>("GetComponent")
+        .Doc("The first component of the type on the object, or nil.", {"type"});
+    type.template Method<&Here>("GetComponents").Doc("Those of the type on the object.", {"type"});
+    type.template Method<&FirstBelow>("GetComponentInChildren", Defaults(false))
+        .Doc("The first of the type on the object or below it, on active objects unless `includeInactive`.",
+             {"type", "includeInactive"});
+    type.template Method<&Below>("GetComponentsInChildren", Defaults(false))
+        .Doc("All of the type on the object and below it, as `GetComponentInChildren` looks.",
+             {"type", "includeInactive"});
+    type.template Method<&FirstAbove>("GetComponentInParent")
+        .Doc("The first of the type on the object or above it, on inactive objects too.", {"type"});
+    type.template Method<&Send>("SendMessage")
+        .Doc("Calls the method of that name on every component of the object that answers it; false if none does.",
+             {"method", "argument"});
     return type;
   }
 };
 
 void DescribeScene(Types& types) {
   Searches<SceneObject>::Add(types, "Engine.SceneObject")
+      .About(
+          "An object of the scene: a name, a transform and components. The engine owns it; a destroyed one raises "
+          "where it is used.")
       .Factory<&SceneObject::Create>(Defaults("New Object", nullptr))
+      .Doc("A new active object, at the top level or as the last child of `parent`.", {"name", "parent"})
       .Method<&SceneObject::Instantiate>("Instantiate")
+      .Doc(
+          "A copy of the object or template, with the references inside it pointing into the copy. Its name gains "
+          "\"(Clone)\".",
+          {"parent"})
       .Method<&SceneObject::Find>("Find")
+      .Doc("The first active object of that name, or at the end of that path (\"Main City/zhucheng\"), or nil.",
+           {"path"})
       .Method<&SceneObject::LayerNamed>("LayerNamed")
+      .Doc("The layer's number, or -1.", {"name"})
       .Property<&SceneObject::Layer, &SceneObject::SetLayer>("layer")
+      .Doc("0 to 31: cameras and raycasts choose by a mask of layers.")
       .Property<&SceneObject::Tag, &SceneObject::SetTag>("tag")
       .Property<&SceneObject::IsActiveSelf>("activeSelf")
       .Property<&SceneObject::IsActiveInHierarchy>("activeInHierarchy")
+      .Doc("Active itself, and every object above it too.")
       .Method<&SceneObject::SetActive>("SetActive")
+      .Doc("Switches the object on or off, and with it what is below it.", {"active"})
       .Method<&SceneObject::KeepAcrossScenes>("KeepAcrossScenes")
-      .Method<[](SceneObject& object, const TypeInfo& type) { return object.AddComponent(type); }>("AddComponent");
+      .Doc("Makes the object, and what is below it, outlive the scene.")
+      .Method<[](SceneObject& object, const TypeInfo& type) { return object.AddComponent(type); }>("AddComponent")
+      .Doc("Adds a component of the type, `object:AddComponent(Client.Effect)`, and gives it.", {"type"});
 
   Searches<Component>::Add(types, "Engine.Component");
 
@@ -95,10 +121,17 @@ void DescribeScene(Types& types) {
       .Method<&Transform::SetAsLastSibling>("SetAsLastSibling");
 
   types.Add<Scenes>("Engine.Scenes")
+      .About("The one current scene. Loading another destroys every object that is not kept across scenes.")
       .Method<&Scenes::Load>("Load")
+      .Doc(
+          "Loads a scene by its resource name or content location now. One that is missing or damaged raises, and "
+          "the current one stays.",
+          {"name"})
       .Method<&Scenes::LoadAsync>("LoadAsync")
+      .Doc("The same, at the start of the next frame; a failure is logged.", {"name"})
       .Property<&Scenes::CurrentName>("currentName")
-      .Property<&Scenes::OnLoaded>("onLoaded");
+      .Property<&Scenes::OnLoaded>("onLoaded")
+      .Doc("Raised with the scene's name, after its objects' `Created`.");
 }
 
 void DescribeAssets(Types& types) {

@@ -161,14 +161,26 @@ const TypeModule kTypes([](Types& types) {
   types.Add<UIRoot, UIContainer>("UI.UIRoot");
 
   types.Add<UIHelper>("UI.UIHelper")
+      .About(
+          "The entry to windows, by their dotted names (\"bag.Bag\"). All but `Init` raise until a root has "
+          "called that.")
       .Method<&UIHelper::Init>("Init")
+      .Doc("Makes this root the one that holds every window.", {"root"})
       .Method<&UIHelper::Open>("Open")
+      .Doc(
+          "Opens the window, making its form the first time. Nil, and logged, when the form cannot be made; the "
+          "next call tries again.",
+          {"name"})
       .Method<&UIHelper::Close>("Close")
+      .Doc("Closes the window if it has a form; makes none.", {"name"})
       .Method<&UIHelper::Find>("Find")
+      .Doc("The window's form, or nil if it has none yet; makes none.", {"name"})
       .Property<&UIHelper::Root>("Root")
       .Property<&UIHelper::UICamera>("UICamera")
+      .Doc("The camera that draws the windows.")
       .Property<&UIHelper::MainCanvas>("MainCanvas")
-      .Property<&UIHelper::UIEventSystem>("UIEventSystem");
+      .Property<&UIHelper::UIEventSystem>("UIEventSystem")
+      .Doc("What sends taps and clicks to the windows.");
 });
 
 }  // namespace
