@@ -88,6 +88,19 @@ std::string Literal(const Value& value, const ScriptNames& names) {
   return value.ToString();
 }
 
+// An enum's value by its name, where the argument is of an enum that has it.
+std::string DefaultOf(const Value& value, const std::string& typeName, const ScriptNames& names) {
+  const auto* number = value.If<int64_t>();
+  const TypeInfo* type = typeName.starts_with("Client.") ? TypeInfo::Find(typeName.substr(7)) : nullptr;
+  if (number && type && type->isEnum && ClassName(*type, names) == typeName) {
+    for (const auto& member : type->members) {
+      const auto* constant = member->constant ? member->constant->If<int64_t>() : nullptr;
+      if (constant && *constant == *number) return typeName + '.' + member->name;
+    }
+  }
+  return Literal(value, names);
+}
+
 // A code span that holds its text whatever backquotes that has.
 std::string Code(std::string_view text) {
   if (text.find('`') == std::string_view::npos) return fmt::format("`{}`", text);
@@ -103,12 +116,13 @@ std::string Arguments(const ScriptMember::Overload& overload, size_t first, cons
   std::string text;
   size_t passed = 0;
   for (size_t at = first; at < count; ++at) {
-    std::string part = overload.types[at](namer);
-    if (part.empty()) continue;
-    if (passed < overload.argumentNames.size()) part = overload.argumentNames[passed] + ": " + part;
+    const std::string type = overload.types[at](namer);
+    if (type.empty()) continue;
+    std::string part = passed < overload.argumentNames.size() ? overload.argumentNames[passed] + ": " + type : type;
     ++passed;
-    if (at < fixed && at + defaults >= fixed)
-      part += " = " + Literal((*overload.defaults)[at + defaults - fixed], names);
+    if (at < fixed && at + defaults >= fixed) {
+      part += " = " + DefaultOf((*overload.defaults)[at + defaults - fixed], type, names);
+    }
     text += (text.empty() ? "" : ", ") + part;
   }
   return text;
@@ -358,7 +372,7 @@ How to read a line (the [scripting guide](scripting.md) tells the rules at lengt
                                  types.size(), members);
   for (const auto& [space, anchor] : namespaces) {
     const auto count = std::ranges::count(types, space, [](const TypeInfo* type) { return NamespaceOf(*type); });
-    page += fmt::format("- [{}](#{}): {}\n", space, anchor, count);
+    page += fmt::format("- [{}](#{}): {} {}\n", space, anchor, count, count == 1 ? "class" : "classes");
   }
   std::string space;
   for (const TypeInfo* type : types) {

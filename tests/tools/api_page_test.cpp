@@ -70,7 +70,7 @@ const TypeModule kTypes([](Types& types) {
       .Doc("After each change.")
       .Indexer<[](Gadget&, int key) { return key; }, [](Gadget&, int, int) {}>()
       .Method<&Gadget::TryName>("TryName")
-      .Method<[](Gadget&, std::string_view) {}>("TryName")
+      .Method<[](Gadget&, std::string_view, Dial) {}>("TryName", Defaults(Dial::High))
       .Method<&Gadget::Listen>("Listen")
       .Method<&Gadget::Parts>("Parts")
       .Method<&Gadget::Scores>("Scores")
@@ -115,7 +115,7 @@ TEST_F(ApiPage, ListsEachKindOfMemberInOneLine) {
       "- method `:Parts() -> {string}`",
       "- method `:Scores() -> {[string] = integer}`",
       "- method `:TryName(integer) -> boolean, string`",
-      "- method `:TryName(string)`",
+      "- method `:TryName(string, Client.Dial = Client.Dial.High)`",
       "- operator `Client.Gadget + Client.Gadget -> integer`",
       "- operator `#Client.Gadget -> integer`"};
   EXPECT_THAT(api::MemberLines(TypeInfo::Of<Gadget>(), names), ElementsAreArray(expected));
@@ -154,8 +154,9 @@ TEST_F(ApiPage, HeadsEachClassWithWhatItIs) {
   }
   EXPECT_EQ(after("Short name `Client.Gadget` · made by scripts."), "Something with one member of each kind.");
   // In the contents, by namespace; and a namespace that has the name of a class links past that class's heading.
-  EXPECT_THAT(lines, testing::IsSupersetOf({"- [Client.Engine](#clientengine): 1", "- [Client.Test](#clienttest): 2",
-                                            "- [Client.Test.Gadget](#clienttestgadget-1): 1"}));
+  EXPECT_THAT(lines, testing::IsSupersetOf({"- [Client.Engine](#clientengine): 1 class",
+                                            "- [Client.Test](#clienttest): 2 classes",
+                                            "- [Client.Test.Gadget](#clienttestgadget-1): 1 class"}));
   EXPECT_THAT(lines, testing::IsSupersetOf({"- enum value `.Low = 0`", "- enum value `.High = 4`"}));
 }
 
