@@ -169,7 +169,7 @@ TEST_F(ApiPage, ADescriptionsTextMustFitWhatItDescribes) {
          Types().Extend<Gadget>().Method<&Gadget::TryName>("Other").Doc("Not the object.", {"self", "key"});
        },
        "names 2 arguments where scripts pass 1"},
-      {[] { Types().Extend<Gadget>().Property<&Gadget::size>("other").Doc("A property.", {"value"}); },
+      {[] { Types().Extend<Gadget>().Property<&Gadget::size>("other").Arguments({"value"}); },
        "names 1 arguments where scripts pass 0"}};
   for (const auto& [describe, problem] : cases) {
     SCOPED_TRACE(problem);

@@ -199,34 +199,53 @@ const TypeModule kTypes([](Types& types) {
   DescribeInput(types);
 
   types.Add<Time>("Engine.Time")
+      .About("The frame loop's clocks, in seconds. Game time is scaled; unscaled time is not.")
       .Property<&Time::Now>("time")
       .Property<&Time::UnscaledNow>("unscaledTime")
       .Property<&Time::Delta>("deltaTime")
+      .Doc("The length of this frame; inside a fixed step, the step's.")
       .Property<&Time::UnscaledDelta>("unscaledDeltaTime")
       .Constant("fixedDeltaTime", Time::kFixedStep)
       .Property<&Time::RealSinceStartup>("realtimeSinceStartup")
+      .Doc("Keeps running inside a frame, unless the frames are stepped by hand.")
       .Property<&Time::FrameCount>("frameCount")
-      .Property<&Time::Scale, &Time::SetScale>("timeScale");
+      .Property<&Time::Scale, &Time::SetScale>("timeScale")
+      .Doc("Between 0 and 100; holds from the next frame on.");
 
   types.Add<Application>("Engine.Application")
       .Method<&Application::Quit>("Quit", Defaults(0))
+      .Doc("Asks to end after this frame, with that exit status.", {"status"})
       .Property<&Application::targetFrameRate>("targetFrameRate")
+      .Doc("Frames a second; 0 or less for no limit.")
       .Property<&Application::runInBackground>("runInBackground")
+      .Doc("When false, frames pause while the window does not have the focus.")
       .Property<&Application::AppFolder>("appFolder")
       .Property<&Application::DataFolder>("dataFolder")
       .Property<&Object::LiveCount>("objectCount")
       .Property<&UsedHeapBytes>("heapBytes");
 
   types.Add<Preferences>("Engine.Preferences")
+      .About(
+          "The player's small values, kept across runs. Changes reach the disk at the end of their frame, all or "
+          "nothing. A key that is missing, or holds another kind of value, reads as the fallback.")
       .Method<&Preferences::GetInt>("GetInt", Defaults(0))
+      .Arguments({"key", "fallback"})
       .Method<&Preferences::SetInt>("SetInt")
+      .Arguments({"key", "value"})
       .Method<&Preferences::GetFloat>("GetFloat", Defaults(0))
+      .Arguments({"key", "fallback"})
       .Method<&Preferences::SetFloat>("SetFloat")
+      .Arguments({"key", "value"})
       .Method<&Preferences::GetString>("GetString", Defaults(""))
+      .Arguments({"key", "fallback"})
       .Method<&Preferences::SetString>("SetString")
+      .Arguments({"key", "value"})
       .Method<&Preferences::HasKey>("HasKey")
+      .Arguments({"key"})
       .Method<&Preferences::DeleteKey>("DeleteKey")
-      .Method<&Preferences::Save>("Save");
+      .Arguments({"key"})
+      .Method<&Preferences::Save>("Save")
+      .Doc("Writes now; raises when that fails.");
 
   types.Add<Log>("Engine.Log")
       .AnyThread()

@@ -42,6 +42,8 @@ class TypeBuilder {
   // One line on what the member described last does, for the script reference. `arguments` names what scripts pass to
   // a function, all of it or none.
   TypeBuilder& Doc(std::string_view text, std::initializer_list<std::string_view> arguments = {});
+  // Names the arguments without a text.
+  TypeBuilder& Arguments(std::initializer_list<std::string_view> names);
   // One line on what the class is for.
   TypeBuilder& About(std::string_view text);
 
@@ -96,6 +98,10 @@ class Type : public TypeBuilder {
 
   Type& Doc(std::string_view text, std::initializer_list<std::string_view> arguments = {}) {
     TypeBuilder::Doc(text, arguments);
+    return *this;
+  }
+  Type& Arguments(std::initializer_list<std::string_view> names) {
+    TypeBuilder::Arguments(names);
     return *this;
   }
   Type& About(std::string_view text) {

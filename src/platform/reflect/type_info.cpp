@@ -129,15 +129,19 @@ void TypeBuilder::AddConstant(std::string_view name, Value value) {
 TypeBuilder& TypeBuilder::Doc(std::string_view text, std::initializer_list<std::string_view> arguments) {
   if (!_documented) throw InvalidOperationError(fmt::format("a text of {} follows no member", _info.fullName));
   *_documented = text;
-  if (arguments.size() == 0) return *this;
+  return arguments.size() == 0 ? *this : Arguments(arguments);
+}
+
+TypeBuilder& TypeBuilder::Arguments(std::initializer_list<std::string_view> arguments) {
+  if (!_documented) throw InvalidOperationError(fmt::format("a text of {} follows no member", _info.fullName));
   const ClassNamer anyName = [](const ScriptClass& type) { return type.name; };
   const auto given = [&](ScriptTypeName type) { return !type(anyName).empty(); };
   const size_t passed = _overload ? std::ranges::count_if(_overload->types, given) - _overload->onObject : 0;
   if (passed != arguments.size()) {
-    throw InvalidOperationError(fmt::format("the text of {}.{} names {} arguments where scripts pass {}",
-                                            _info.fullName, _member->name, arguments.size(), passed));
+    throw InvalidOperationError(fmt::format("{}.{} names {} arguments where scripts pass {}", _info.fullName,
+                                            _member->name, arguments.size(), passed));
   }
-  _overload->argumentNames.assign(arguments.begin(), arguments.end());
+  if (_overload) _overload->argumentNames.assign(arguments.begin(), arguments.end());
   return *this;
 }
 
