@@ -22,18 +22,22 @@ const TypeModule kTypes([](Types& types) {
       }>("LoadLuaScripts");
 
   types.Add<AssetHelper>("AssetHelper")
-      .About("The entry to the game's assets, by location in the content (\"prefabs/ui/Hello.prefab\").")
+      .About("The entry to the game's assets, by location (\"Assets/AssetsPackages/prefabs/ui/Hello.prefab\").")
       .Method<&AssetHelper::LoadAsset<Object>>("LoadAsset")
       .Doc("Loads the asset now; nil when there is none.", {"location"})
       .Method<&AssetHelper::AsynLoadAsset<Object>>("AsynLoadAsset")
-      .Doc("Loads the asset and calls back in a later frame with it, or with nil.", {"location", "onLoaded"})
+      .Doc(
+          "Loads the asset and calls back with it; with nil for a damaged file, or at once for a location that is "
+          "not listed.",
+          {"location", "onLoaded"})
       .Method<&AssetHelper::CancelLoadAsset>("CancelLoadAsset")
-      .Doc("Drops the callbacks of a load under way.", {"location"})
+      .Doc("Stops the loads of that location under way: their callbacks never run.", {"location"})
       .Method<&AssetHelper::UnloadUnusedAssets>("UnloadUnusedAssets")
       .Doc("Unloads the assets that nothing refers to.")
       .Method<&AssetHelper::UnloadAsset>("UnloadAsset")
-      .Doc("Unloads one asset.", {"asset"})
+      .Doc("Ends that asset or template; a later load reads its file again.", {"asset"})
       .Method<&AssetHelper::UnloadAllAsset>("UnloadAllAsset")
+      .Doc("Stops every load under way, whose callbacks then never run; despite its name it unloads nothing.")
       .Method<&AssetHelper::SetAssetCachesUnLoad>("SetAssetCachesUnLoad")
       .Doc("Whether the caches unload the bundles that they hold.", {"isUnload"});
 
