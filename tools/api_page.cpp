@@ -354,10 +354,11 @@ with `build/release/quorlen-api > docs/api.md`. A test fails while the page diff
 How to read a line (the [scripting guide](scripting.md) tells the rules at length):
 
 - A method is called on an object, `object:Name()`; a static on the class, `Client.UIHelper.Name()`. A class is
-  `Client.` and its full name, or its short name where it has one.
+  `Client.` and its full name, or its short name where it has one. It lists its own members: those that it inherits
+  are under its bases.
 - Types are Lua's: `integer`, `number`, `boolean`, `string`, `table`, `function`; `any` is any value, `...` any number
   of them, and `type` a class itself (`Client.Effect`). `Client.X` is a host object of that class; an enum stands for
-  an integer, one of its values.
+  an integer, one of its values. A vector or a colour is also taken as a table, `{{x = 1, y = 2, z = 3}}`.
 - `?` takes or gives nil too. `= value` is the default of an argument that is left out or nil.
 - `{{X}}` is a sequence of X: a Lua sequence, or a view from the host, indexed from 0. `{{[K] = V}}` is a table or a
   view by key. `function(A): R` is a function that the host calls with an A, and that returns an R.
