@@ -2,7 +2,7 @@
 #include <string>
 
 #include "bench.h"
-#include "lua/modules/json_pattern.h"
+#include "lua/modules/json/json_pattern.h"
 
 namespace quorlen::bench {
 namespace {

@@ -1,8 +1,8 @@
 #include "lua/modules/lua_libs.h"
 
-#include "lua/modules/crypt_module.h"
-#include "lua/modules/json_module.h"
-#include "lua/modules/sproto_module.h"
+#include "lua/modules/crypt/crypt_module.h"
+#include "lua/modules/json/json_module.h"
+#include "lua/modules/sproto/sproto_module.h"
 
 extern "C" int luaopen_lpeg(lua_State* L);
 

@@ -12,8 +12,10 @@ struct MissingTemplate : Error {
 
 Ref<SceneObject> CopyTemplate(const std::string& location) {
   const Ref<SceneObject> original = AssetHelper::LoadAsset<SceneObject>(location);
-  if (!original) throw MissingTemplate(location);
-  return SceneObject::Instantiate(*original);
+  if (original) return SceneObject::Instantiate(*original);
+  // The error of a damaged file is logged already, with its name; only a missing one needs saying.
+  throw MissingTemplate(AssetPackageManager::AssetsPackage().Contains(location) ? ""
+                                                                                : "there is no template " + location);
 }
 
 Ref<IEffect> Lasting(Ref<IEffect> effect, float duration) {
@@ -39,11 +41,15 @@ Ref<IEffect> EffectManager::Get(const std::string& effectName) {
   Ref<SceneObject> object;
   try {
     object = _loader.Spawn(effectName);
-  } catch (const MissingTemplate&) {
+  } catch (const MissingTemplate& missing) {
+    if (*missing.what()) Log::Warning("the effect \"{}\" is not shown: {}", effectName, missing.what());
     return nullptr;
   }
-  if (object) object->SetActive(false);
-  return object ? object->GetComponent<IEffect>() : nullptr;
+  if (!object) return nullptr;
+  object->SetActive(false);
+  const Ref<IEffect> effect = object->GetComponent<IEffect>();
+  if (!effect) Log::Warning("the effect \"{}\" is not shown: the root of its template is no effect", effectName);
+  return effect;
 }
 
 Ref<IEffect> EffectManager::Get(const std::string& effectName, Transform* root) {

@@ -76,25 +76,18 @@ BytesProblem ReadBytes(lua_State* L, int index, bool blocks, HandleTest isHandle
     bytes = ReadString(L, index);
     return BytesProblem::None;
   }
-  if (kind != LUA_TLIGHTUSERDATA && kind != LUA_TUSERDATA) return BytesProblem::NotBytes;
+  if (kind == LUA_TLIGHTUSERDATA) return BytesProblem::LightUserdata;
+  if (kind != LUA_TUSERDATA) return BytesProblem::NotBytes;
   // The block of a host object or a view holds the binding's own addresses. Only a buffer's bytes are the script's.
   Box* box = BoxAt(L, index);
   auto* buffer = box && box->Address() ? static_cast<ByteBuffer*>(box->instance.As(classOf<ByteBuffer>)) : nullptr;
-  const bool handle = !buffer && isHandle && isHandle(L, index);
-  if (kind == LUA_TUSERDATA && !blocks && !buffer && !handle) return BytesProblem::NotBytes;
-  const char* data = static_cast<const char*>(lua_touserdata(L, index));
-  const bool holdsBytes = buffer || (data && !box && !IsView(L, index) && !handle);
-  // Only the maker of a light userdata knows how far it reaches.
-  size_t room = SIZE_MAX;
-  if (buffer) {
-    data = buffer->Data();
-    room = buffer->ToString().size();
-  } else if (kind == LUA_TUSERDATA) {
-    room = lua_rawlen(L, index);
-  }
+  if (!buffer && isHandle && isHandle(L, index)) return BytesProblem::NotData;
+  if (!buffer && !blocks) return BytesProblem::NotBytes;
+  if (!buffer && (box || IsView(L, index))) return BytesProblem::NotData;
+  const char* data = buffer ? buffer->Data() : static_cast<const char*>(lua_touserdata(L, index));
+  const size_t room = buffer ? buffer->ToString().size() : lua_rawlen(L, index);
   const lua_Integer size = luaL_checkinteger(L, index + 1);
   if (size < 0) return BytesProblem::NegativeSize;
-  if (!holdsBytes) return BytesProblem::NotData;
   if (static_cast<uint64_t>(size) > room) return BytesProblem::PastTheEnd;
   bytes = held.assign(data, static_cast<size_t>(size));
   return BytesProblem::None;

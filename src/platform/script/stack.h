@@ -56,14 +56,16 @@ double ReadNumber(lua_State* L, int index);
 std::string_view ReadString(lua_State* L, int index);
 
 // What is wrong with the bytes that a script passed, so that each module words its own error. `NotBytes` is a value of
-// a kind that holds none; `NotData` one of the right kind that stands for something else.
-enum class BytesProblem { None, NotBytes, NotData, NegativeSize, PastTheEnd };
+// a kind that holds none; `NotData` one of the right kind that stands for something else; `LightUserdata` a bare
+// address, which the client never hands a script for bytes.
+enum class BytesProblem { None, NotBytes, NotData, LightUserdata, NegativeSize, PastTheEnd };
 // Whether the userdata at `index` is a handle that a module gave out, and so holds none of the script's bytes.
 using HandleTest = bool (*)(lua_State* L, int index);
-// The bytes at `index`: a string, or else with their size at `index + 1`, a `ByteBuffer`, a light userdata that points
-// at them, or when `blocks`, any other full userdata whose block holds them. The null pointer, other host objects and
-// what `isHandle` names are no data, and a full userdata other than a `ByteBuffer` is not bytes unless `blocks` or
-// `isHandle` names it. The size stays within the buffer or the block. Raises only where the size is not an integer.
+// The bytes at `index`: a string, or else with their size at `index + 1`, a `ByteBuffer`, or when `blocks`, any other
+// full userdata whose block holds them. A light userdata is never data, whatever it points at: no one can say how far
+// its bytes reach, or whether they are still there. Other host objects and what `isHandle` names are no data either,
+// and a full userdata other than a `ByteBuffer` is not bytes unless `blocks` or `isHandle` names it; none of these
+// reads the size. The size stays within the buffer or the block. Raises only where the size is not an integer.
 // A string is read in place, valid while it stays on the stack. Other bytes are copied into `held`: a finalizer or a
 // metamethod that runs while they are read may move or free them.
 BytesProblem ReadBytes(lua_State* L, int index, bool blocks, HandleTest isHandle, std::string& held,

@@ -25,12 +25,19 @@ std::shared_ptr<UIForm> LuaUIRoot::DoCreateUIForm(const std::string& uiName) {
 }
 
 void LuaUIRoot::DoLoadUIEntity(IUIForm& form, OnLoadUIEntityCallback callback) {
-  const auto instantiate = [name = form.Name(), callback](Ref<SceneObject> original) {
+  std::string location = LocationOf(form, PATH_ENTITY);
+  const auto instantiate = [name = form.Name(), location, callback](Ref<SceneObject> original) {
     if (!callback) return;
-    if (!original) return Log::Error("DoLoadUIEntity-----------   {}", name);
+    if (!original) {
+      Log::Error("DoLoadUIEntity-----------   {}", name);
+      return Log::Warning("the window \"{}\" did not open: {}", name,
+                          AssetPackageManager::AssetsPackage().Contains(location)
+                              ? fmt::format("its template {} could not be read, as the error before says", location)
+                              : fmt::format("there is no template {}", location));
+    }
     callback(*SceneObject::Instantiate(*original)->GetOrAddComponent<LuaUIEntity>());
   };
-  AssetHelper::AsynLoadAsset<SceneObject>(LocationOf(form, PATH_ENTITY), instantiate);
+  AssetHelper::AsynLoadAsset<SceneObject>(location, instantiate);
 }
 
 void LuaUIRoot::DoCancelLoadUIEntity(IUIForm& form, OnLoadUIEntityCallback) {

@@ -120,5 +120,21 @@ TEST_F(EffectTest, BadTemplatesGiveNoneUntilTheyAreMended) {
   EXPECT_TRUE(Play(Template("")));
 }
 
+TEST_F(EffectTest, AnEffectThatCannotBeShownIsNamedInAWarning) {
+  WriteAsset(std::string(EffectManager::kFolder) + "plain.prefab", R"({"name": "Plain"})");
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"sparkle/Gone.prefab", "there is no template Assets/AssetsPackages/prefabs/effects/sparkle/Gone.prefab"},
+      {"plain.prefab", "the root of its template is no effect"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int call = 0; call < 2; ++call) EXPECT_FALSE(Play(c.name));
+    const std::string warning = fmt::format(R"(the effect "{}" is not shown: {})", c.name, c.why);
+    EXPECT_THAT(TakeErrors(), ElementsAre(warning, warning));
+  }
+}
+
 }  // namespace
 }  // namespace quorlen

@@ -144,10 +144,36 @@ TEST_F(Windows, AFaultyOneIsLoggedByNameAndOthersWork) {
   Write("BadOpen", "function onOpen() error('raised') end");
   for (const char* name : {"NoTemplate", "NoModule", "Raises", "NoLayer", "BadOpen"}) {
     Open(name);
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(fmt::format("test.{}", name))));
+    EXPECT_THAT(TakeErrors(),
+                testing::AllOf(testing::Not(IsEmpty()), testing::Each(HasSubstr(fmt::format("test.{}", name)))));
   }
   EXPECT_EQ(EntityCount(), 1u);
   EXPECT_TRUE(UIHelper::Find("test.BadOpen")->Entity()->Owner().IsActiveInHierarchy());
+}
+
+TEST_F(Windows, AMissingTemplateIsLoggedWithWhereItWasLookedForAndWhy) {
+  WriteScript("test.MissingForm", "");
+  Write("Damaged");
+  WriteAsset("Assets/AssetsPackages/prefabs/ui/test/Damaged.prefab", "{");
+  // A damaged file's own error comes first.
+  const struct {
+    std::string name;
+    size_t earlier;
+    std::string why;
+  } cases[] = {{"Missing", 0, "there is no template Assets/AssetsPackages/prefabs/ui/test/Missing.prefab"},
+               {"Damaged", 1,
+                "its template Assets/AssetsPackages/prefabs/ui/test/Damaged.prefab could not be read, as the error "
+                "before says"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.name);
+    const std::vector<std::string> lines = TakeErrors();
+    ASSERT_EQ(lines.size(), c.earlier + 2);
+    EXPECT_THAT(std::vector(lines.begin() + c.earlier, lines.end()),
+                ElementsAre("DoLoadUIEntity-----------   test." + c.name,
+                            fmt::format(R"(the window "test.{}" did not open: {})", c.name, c.why)));
+    EXPECT_EQ(std::dynamic_pointer_cast<UIForm>(UIHelper::Find("test." + c.name))->State(), UIFormState::EntityLoading);
+  }
 }
 
 TEST_F(Windows, AModuleThatOpensItsOwnWindowAndThenFailsLeavesNoWindow) {
