@@ -155,5 +155,41 @@ const Benchmark kSproto("sproto.core", [] {
   AtMost("2,000 unpacks and decodes / a million math.abs calls", BestOfSeven(function("decodes")) / calls, 1.2);
 });
 
+// Schemas made and deleted: one of 300 types, against a million calls of math.abs; and the heap after a million small
+// ones, which a script that makes a schema per connection reaches in time.
+const Benchmark kSprotoSchemas("sproto.core schemas", [] {
+  Game game;
+  game.WriteScript("schema_parser",
+                   ReadFile(SourcePath("sample/Assets/LuaScripts/game/protocol/schema_parser.lua.bytes")));
+  game.Lua(R"(
+    local core, parser = require "sproto.core", require "schema_parser"
+    local lines = {}
+    for i = 1, 300 do
+      lines[i] = (".Type%d { id 0 : integer  name 1 : string  next 2 : Type%d  list 3 : *integer  ok 4 : boolean }")
+        :format(i, i % 300 + 1)
+    end
+    local big, small = parser.parse(table.concat(lines, "\n")), parser.parse ".P { x 0 : integer }"
+    local newproto, deleteproto, abs = core.newproto, core.deleteproto, math.abs
+    local sp = newproto(big)
+    assert(core.querytype(sp, "Type300") and not core.querytype(sp, "Type301"), "the schema is not the one of the figures")
+    deleteproto(sp)
+    function calls() local x = -1 for _ = 1, 1000000 do abs(x) end end
+    function makes() for _ = 1, 100 do deleteproto(newproto(big)) end end
+    function churn() for _ = 1, 1000000 do deleteproto(newproto(small)) end end
+    function warm() for _ = 1, 10000 do deleteproto(newproto(small)) end end)");
+  const auto function = [&](const char* name) {
+    return game.Lua(std::string("return ") + name).If<ScriptFunction>()->As<Action>();
+  };
+  const double calls = BestOfSeven(function("calls"));
+  AtMost("a newproto of 300 types (and its deleteproto) / a million math.abs calls",
+         BestOfSeven(function("makes")) / 100 / calls, 0.15);
+  function("warm")();
+  LuaService::Vm().CollectGarbage();
+  const int64_t before = HeapBytes();
+  function("churn")();
+  LuaService::Vm().CollectGarbage();
+  AtMost("bytes the heap grows by over a million schemas made and deleted", HeapBytes() - before, 65536);
+});
+
 }  // namespace
 }  // namespace quorlen::bench

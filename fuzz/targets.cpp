@@ -200,7 +200,7 @@ void FuzzJsonSchema(const std::string& bytes) {
 }
 
 // A pattern up to the first zero byte, then texts between zero bytes: the schemas' matcher agrees with the library's
-// own regular expressions on what the library can be asked, and takes the whole bytes, which the library cannot read.
+// own regular expressions where both read the pattern alike, and takes the whole bytes, which the library cannot read.
 void FuzzJsonPattern(const std::string& bytes) {
   const size_t end = std::min(bytes.find('\0'), bytes.size());
   std::vector<std::string> texts;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <thread>
 
 #include "platform/base/errors.h"
@@ -98,6 +99,15 @@ void Process::Signal(int signal) const {
 std::string Process::Output() const { return ReadFile(_streams.Path("output")); }
 
 std::string Process::Errors() const { return ReadFile(_streams.Path("errors")); }
+
+void LimitAddressSpace(unsigned long more) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlimit space{};
+  getrlimit(RLIMIT_AS, &space);
+  space.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + more;
+  setrlimit(RLIMIT_AS, &space);
+}
 
 int FreePort() {
   const int listener = socket(AF_INET, SOCK_STREAM, 0);

@@ -36,6 +36,10 @@ class Process {
   long _peakMemory = 0;
 };
 
+// Lets this process take only `more` bytes of address space beyond what it has. For a child of a death test: a
+// sanitized build cannot run under such a limit.
+void LimitAddressSpace(unsigned long more);
+
 // A loopback TCP port that was free a moment ago.
 int FreePort();
 

@@ -8,6 +8,8 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -41,22 +43,50 @@ size_t Decrypt(std::string_view key, std::string_view text, char* output, size_t
   return length;
 }
 
-std::string Digest(const EVP_MD* kind, std::string_view data) {
-  std::string digest(EVP_MD_get_size(kind), '\0');
-  Require(EVP_Digest(data.data(), data.size(), Writable(digest.data()), nullptr, kind, nullptr), "the digest");
+// The digests, fetched once: a call that names one by `EVP_sha1()` and the like looks it up again each time.
+enum class DigestKind { kMd5, kSha1 };
+
+const EVP_MD* Fetched(DigestKind kind) {
+  static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  static EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+  const EVP_MD* digest = kind == DigestKind::kMd5 ? md5 : sha1;
+  Require(digest, kind == DigestKind::kMd5 ? "MD5" : "SHA-1");
   return digest;
 }
 
-std::string Hmac(const EVP_MD* kind, std::string_view key, std::string_view data) {
+using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+// Each thread keeps a context for each kind, which keeps its state from one digest to the next.
+std::string Digest(DigestKind kind, std::string_view data) {
+  const EVP_MD* digest = Fetched(kind);
+  thread_local DigestContext contexts[] = {{EVP_MD_CTX_new(), EVP_MD_CTX_free}, {EVP_MD_CTX_new(), EVP_MD_CTX_free}};
+  EVP_MD_CTX* context = contexts[static_cast<int>(kind)].get();
+  std::string result(EVP_MD_get_size(digest), '\0');
+  Require(context && EVP_DigestInit_ex2(context, digest, nullptr) &&
+              EVP_DigestUpdate(context, data.data(), data.size()) &&
+              EVP_DigestFinal_ex(context, Writable(result.data()), nullptr),
+          "the digest");
+  return result;
+}
+
+std::string Hmac(DigestKind kind, std::string_view key, std::string_view data) {
+  const EVP_MD* digest = Fetched(kind);
   // HMAC itself hashes a key that is longer than a block. Doing so here keeps the length within an int.
-  const bool isLong = key.size() > static_cast<size_t>(EVP_MD_get_block_size(kind));
+  const bool isLong = key.size() > static_cast<size_t>(EVP_MD_get_block_size(digest));
   const std::string used = isLong ? Digest(kind, key) : std::string(key);
-  std::string mac(EVP_MD_get_size(kind), '\0');
+  std::string mac(EVP_MD_get_size(digest), '\0');
   Require(
-      HMAC(kind, used.data(), static_cast<int>(used.size()), Bytes(data), data.size(), Writable(mac.data()), nullptr),
+      HMAC(digest, used.data(), static_cast<int>(used.size()), Bytes(data), data.size(), Writable(mac.data()), nullptr),
       "HMAC");
   return mac;
 }
+
+// Each value of 12 bits, as its two digits.
+constexpr auto kBase64Pairs = [] {
+  std::array<std::array<char, 2>, 4096> pairs{};
+  for (size_t i = 0; i < pairs.size(); ++i) pairs[i] = {kBase64Digits[i >> 6], kBase64Digits[i & 63]};
+  return pairs;
+}();
 
 }  // namespace
 
@@ -89,12 +119,20 @@ std::string Crypt::HexEncode(std::string_view text) { return quorlen::HexEncode(
 std::string Crypt::HexDecode(std::string_view text) { return quorlen::HexDecode(text); }
 
 std::string Crypt::Base64Encode(std::string_view data) {
-  std::string text;
-  for (size_t at = 0; at < data.size(); at += 3) {
-    const size_t count = std::min<size_t>(3, data.size() - at);
-    unsigned bits = 0;
-    for (size_t i = 0; i < 3; ++i) bits = bits << 8 | (i < count ? Bytes(data)[at + i] : 0);
-    for (size_t i = 0; i < 4; ++i) text += i <= count ? kBase64Digits[bits >> (18 - 6 * i) & 63] : '=';
+  std::string text((data.size() + 2) / 3 * 4, '\0');
+  const unsigned char* bytes = Bytes(data);
+  char* out = text.data();
+  size_t at = 0;
+  for (; data.size() - at >= 3; at += 3, out += 4) {
+    const unsigned bits = bytes[at] << 16 | bytes[at + 1] << 8 | bytes[at + 2];
+    std::memcpy(out, kBase64Pairs[bits >> 12].data(), 2);
+    std::memcpy(out + 2, kBase64Pairs[bits & 4095].data(), 2);
+  }
+  if (const size_t left = data.size() - at) {
+    const unsigned bits = bytes[at] << 16 | (left > 1 ? bytes[at + 1] << 8 : 0);
+    std::memcpy(out, kBase64Pairs[bits >> 12].data(), 2);
+    out[2] = left > 1 ? kBase64Digits[bits >> 6 & 63] : '=';
+    out[3] = '=';
   }
   return text;
 }
@@ -118,7 +156,7 @@ std::string Crypt::Base64Decode(std::string_view text) {
   return data;
 }
 
-std::string Crypt::MD5(std::string_view data) { return Digest(EVP_md5(), data); }
+std::string Crypt::MD5(std::string_view data) { return Digest(DigestKind::kMd5, data); }
 
 std::string Crypt::MD5OfRange(std::string_view data, int offset, int count) {
   if (offset < 0 || count < 0 || int64_t{offset} + count > std::ssize(data)) {
@@ -127,10 +165,10 @@ std::string Crypt::MD5OfRange(std::string_view data, int offset, int count) {
   return MD5(data.substr(offset, count));
 }
 
-std::string Crypt::SHA1(std::string_view data) { return Digest(EVP_sha1(), data); }
+std::string Crypt::SHA1(std::string_view data) { return Digest(DigestKind::kSha1, data); }
 
-std::string Crypt::HMAC_MD5(std::string_view key, std::string_view data) { return Hmac(EVP_md5(), key, data); }
+std::string Crypt::HMAC_MD5(std::string_view key, std::string_view data) { return Hmac(DigestKind::kMd5, key, data); }
 
-std::string Crypt::HMAC_SHA1(std::string_view key, std::string_view data) { return Hmac(EVP_sha1(), key, data); }
+std::string Crypt::HMAC_SHA1(std::string_view key, std::string_view data) { return Hmac(DigestKind::kSha1, key, data); }
 
 }  // namespace quorlen

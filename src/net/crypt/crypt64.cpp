@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "net/crypt/crypt.h"
 #include "platform/base/errors.h"
@@ -28,9 +29,9 @@ std::array<uint64_t, 2> ReadOperands(std::string_view x, std::string_view y) {
 }
 
 std::string Write(uint64_t value) {
-  std::string bytes;
-  for (size_t i = 0; i < sizeof value; ++i) bytes += static_cast<char>(value >> 8 * i);
-  return bytes;
+  char bytes[sizeof value];
+  for (size_t i = 0; i < sizeof value; ++i) bytes[i] = static_cast<char>(value >> 8 * i);
+  return {bytes, sizeof bytes};
 }
 
 uint64_t Join(uint32_t low, uint32_t high) { return uint64_t{high} << 32 | low; }
@@ -44,28 +45,48 @@ uint64_t Hash(std::string_view key) {
   return Join(djb, js);
 }
 
-// The 64 steps of MD5 (RFC 1321) over one block, without the padding and the final addition.
-uint64_t Mac(uint64_t x, uint64_t y) {
-  static const auto k = [] {
-    std::array<uint32_t, 64> table;
-    for (int i = 0; i < 64; ++i) table[i] = static_cast<uint32_t>(std::ldexp(std::abs(std::sin(i + 1.0)), 32));
-    return table;
+// MD5's sines (RFC 1321).
+const std::array<uint32_t, 64>& Sines() {
+  static const auto table = [] {
+    std::array<uint32_t, 64> values;
+    for (int i = 0; i < 64; ++i) values[i] = static_cast<uint32_t>(std::ldexp(std::abs(std::sin(i + 1.0)), 32));
+    return values;
   }();
-  constexpr int r[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
-  // The block is these, four times over.
-  const uint64_t words[] = {x >> 32, x, y >> 32, y};
+  return table;
+}
 
-  uint32_t a = 0x67452301, b = 0xefcdab89, c = 0x98badcfe, d = 0x10325476;
-  for (int i = 0; i < 64; ++i) {
-    const uint32_t mixes[] = {(b & c) | (~b & d), (d & b) | (~d & c), b ^ c ^ d, c ^ (b | ~d)};
-    const int positions[] = {i, 5 * i + 1, 3 * i + 5, 7 * i};
-    const int round = i / 16;
-    const uint32_t sum = a + mixes[round] + k[i] + static_cast<uint32_t>(words[positions[round] % 4]);
-    a = d;
-    d = c;
-    c = b;
-    b += std::rotl(sum, r[round][i % 4]);
+// Step `i` of the 64, each of whose choices is known when it is compiled.
+template <int i>
+void Step(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t (&words)[4], const uint32_t* sines) {
+  constexpr int kShifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+  constexpr int round = i / 16;
+  constexpr int position = (round == 0 ? i : round == 1 ? 5 * i + 1 : round == 2 ? 3 * i + 5 : 7 * i) % 4;
+  uint32_t mix = 0;
+  if constexpr (round == 0) {
+    mix = (b & c) | (~b & d);
+  } else if constexpr (round == 1) {
+    mix = (d & b) | (~d & c);
+  } else if constexpr (round == 2) {
+    mix = b ^ c ^ d;
+  } else {
+    mix = c ^ (b | ~d);
   }
+  const uint32_t sum = a + mix + sines[i] + words[position];
+  a = d;
+  d = c;
+  c = b;
+  b += std::rotl(sum, kShifts[round][i % 4]);
+}
+
+// The 64 steps of MD5 over one block, without the padding and the final addition.
+uint64_t Mac(uint64_t x, uint64_t y) {
+  // The block is these, four times over.
+  const uint32_t words[] = {static_cast<uint32_t>(x >> 32), static_cast<uint32_t>(x), static_cast<uint32_t>(y >> 32),
+                            static_cast<uint32_t>(y)};
+  const uint32_t* sines = Sines().data();
+  uint32_t a = 0x67452301, b = 0xefcdab89, c = 0x98badcfe, d = 0x10325476;
+  [&]<int... i>(std::integer_sequence<int, i...>) { (Step<i>(a, b, c, d, words, sines), ...); }
+  (std::make_integer_sequence<int, 64>());
   return Join(c ^ d, a ^ b);
 }
 

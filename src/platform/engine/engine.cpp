@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <fmt/ranges.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <ranges>
+#include <system_error>
 #include <thread>
 
 #include "platform/base/text.h"
@@ -61,42 +64,107 @@ void DestroyAllObjects() {
 }
 
 // Ends the process when shutting down outlasts `kShutdownLimit`, as it would for ever while a script's finalizer or a
-// native call that a script made never returns. No thread can be made to leave either.
-class ShutdownDeadline {
+// native call that a script made never returns. No thread can be made to leave either. The watching thread starts
+// with the engine and lasts as long as the process: when a quit comes there may be no memory left to start one. A
+// forked child has no thread but the one that forked, and starts its own when it shuts down.
+class ShutdownWatch {
  public:
+  // Never destroyed, as its thread may be waiting on it while the process exits.
+  static ShutdownWatch& Get() {
+    static ShutdownWatch& watch = *new ShutdownWatch;
+    return watch;
+  }
+
+  // Once; where even this finds no room for a thread, shutting down goes unwatched.
+  void Start() {
+    const std::lock_guard lock(_lock);
+    StartLocked();
+  }
+
   // `status` is the one to end with, unless it reports success.
-  explicit ShutdownDeadline(int status) : _watch([this, status] { Watch(status); }) {}
-  ShutdownDeadline(const ShutdownDeadline&) = delete;
-  ~ShutdownDeadline() {
+  void Arm(int status) {
     {
       const std::lock_guard lock(_lock);
-      _met = true;
+      StartLocked();
+      _status = status;
+      _armed = true;
+      ++_round;
     }
     _changed.notify_one();
-    _watch.join();
+  }
+
+  void Disarm() {
+    {
+      const std::lock_guard lock(_lock);
+      _armed = false;
+    }
+    _changed.notify_one();
   }
 
  private:
-  void Watch(int status) {
+  ShutdownWatch() {
+    pthread_atfork([] { Get()._lock.lock(); }, [] { Get()._lock.unlock(); },
+                   [] {
+                     ShutdownWatch& watch = Get();
+                     // The thread that waited on it is gone.
+                     new (&watch._changed) std::condition_variable;
+                     watch._started = false;
+                     watch._lock.unlock();
+                   });
+  }
+
+  void StartLocked() {
+    if (_started) return;
+    try {
+      std::thread([this] { Watch(); }).detach();
+      _started = true;
+    } catch (const std::system_error& error) {
+      try {
+        Log::Warning("shutting down will not be watched: {}", error.what());
+      } catch (const std::exception&) {
+        // Nor is there room to say so.
+      }
+    }
+  }
+
+  void Watch() {
     std::unique_lock lock(_lock);
-    if (_changed.wait_for(lock, kShutdownLimit, [this] { return _met; })) return;
-    const std::vector<std::string> running = ScriptVm::Running();
-    const std::string holder =
-        running.empty() ? "work that has not returned" : fmt::to_string(fmt::join(running, " and "));
-    Log::Error("shutting down has waited {} s for {}; the process ends now", kShutdownLimit.count(), holder);
-    std::_Exit(status == 0 ? EXIT_FAILURE : status);
+    for (;;) {
+      _changed.wait(lock, [this] { return _armed; });
+      const int64_t round = _round;
+      if (_changed.wait_for(lock, kShutdownLimit, [&] { return !_armed || _round != round; })) continue;
+      try {
+        const std::vector<std::string> running = ScriptVm::Running();
+        const std::string holder =
+            running.empty() ? "work that has not returned" : fmt::to_string(fmt::join(running, " and "));
+        Log::Error("shutting down has waited {} s for {}; the process ends now", kShutdownLimit.count(), holder);
+      } catch (const std::exception&) {
+        // No memory to say why: the process ends all the same.
+      }
+      std::_Exit(_status == 0 ? EXIT_FAILURE : _status);
+    }
   }
 
   std::mutex _lock;
   std::condition_variable _changed;
-  bool _met = false;
-  std::thread _watch;
+  bool _started = false, _armed = false;
+  int _status = 0;
+  int64_t _round = 0;
+};
+
+// Watches the shutdown while it lives.
+class ShutdownDeadline {
+ public:
+  explicit ShutdownDeadline(int status) { ShutdownWatch::Get().Arm(status); }
+  ShutdownDeadline(const ShutdownDeadline&) = delete;
+  ~ShutdownDeadline() { ShutdownWatch::Get().Disarm(); }
 };
 
 }  // namespace
 
 void Engine::Start(Settings settings) {
   MainThread::Claim();
+  ShutdownWatch::Get().Start();
   // The write that would raise one of these fails instead.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

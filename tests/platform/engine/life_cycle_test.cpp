@@ -2,10 +2,12 @@
 
 #include "platform/base/files.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/preferences.h"
 #include "recorder.h"
 #include "support/game_test.h"
+#include "support/process.h"
 
 namespace quorlen {
 namespace {
@@ -198,6 +200,32 @@ TEST_F(Platform, PreferencesTooLongToBeReadAgainAreNotWritten) {
   EXPECT_THAT(ReadFile(scratch.Path("data/preferences.json")),
               AllOf(HasSubstr("\"level\": 3"), Not(HasSubstr("story"))));
   Preferences::DeleteKey("story");
+}
+
+// However little memory is left, a quit ends with the status asked for and writes the preferences. A child's address
+// space is limited to a little more than it uses, and a script has used up what there was; no thread's stack fits.
+TEST_F(Platform, AQuitWithNoMemoryLeftEndsAsAskedAndWritesThePreferences) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized build cannot run under a limit of its address space, or ends where memory runs out";
+#endif
+  const std::string path = scratch.Path("data/preferences.json");
+  Lua("collectgarbage()");
+  EXPECT_EXIT(
+      {
+        LimitAddressSpace(4 << 20);
+        Lua(R"lua(
+          local ok, problem = pcall(function()
+            local held = {}
+            for i = 1, 1e9 do held[i] = ("x"):rep(1 << 16) .. i end
+          end)
+          assert(not ok and tostring(problem):find("not enough memory", 1, true), tostring(problem))
+          collectgarbage()
+          Client.Application.Quit(7))lua");
+        Preferences::SetInt("level", 3);
+        std::_Exit(Engine::Stop());
+      },
+      testing::ExitedWithCode(7), "");
+  EXPECT_THAT(ReadFile(path), HasSubstr("\"level\": 3"));
 }
 
 }  // namespace

@@ -104,14 +104,27 @@ int Base64Decode(lua_State* L) {
   }();
   constexpr int kPad = 64;
   const std::string_view text = Bytes(L, 1);
-  std::string bytes;
-  bytes.reserve(text.size() / 4 * 3 + 3);
+  const auto* digits = reinterpret_cast<const unsigned char*>(text.data());
+  std::string bytes(text.size() / 4 * 3 + 3, '\0');
+  char* out = bytes.data();
   size_t at = 0;
   const auto fail = [&] { return luaL_error(L, "Invalid base64 text"); };
   for (;;) {
+    // Four digits in a row, the usual case: neither padding nor bytes to skip.
+    while (text.size() - at >= 4) {
+      const int a = kValues[digits[at]], b = kValues[digits[at + 1]], c = kValues[digits[at + 2]],
+                d = kValues[digits[at + 3]];
+      if ((a | b | c | d) & ~63) break;
+      const unsigned bits = a << 18 | b << 12 | c << 6 | d;
+      out[0] = static_cast<char>(bits >> 16);
+      out[1] = static_cast<char>(bits >> 8);
+      out[2] = static_cast<char>(bits);
+      out += 3;
+      at += 4;
+    }
     int group[4], found = 0;
     while (found < 4 && at < text.size()) {
-      if (const int value = kValues[static_cast<unsigned char>(text[at++])]; value >= 0) group[found++] = value;
+      if (const int value = kValues[digits[at++]]; value >= 0) group[found++] = value;
     }
     if (found == 0) break;
     for (int i = found; i < 4; ++i) group[i] = kPad;
@@ -120,14 +133,14 @@ int Base64Decode(lua_State* L) {
                         (pads == 2 && group[2] == kPad && group[3] == kPad && (group[1] & 15) == 0);
     if (!shaped) fail();
     const unsigned bits = group[0] << 18 | group[1] << 12 | (group[2] & 63) << 6 | (group[3] & 63);
-    for (int i = 0; i < 3 - pads; ++i) bytes += static_cast<char>(bits >> (16 - 8 * i));
+    for (int i = 0; i < 3 - pads; ++i) *out++ = static_cast<char>(bits >> (16 - 8 * i));
     if (pads == 0) continue;
     while (at < text.size()) {
-      if (kValues[static_cast<unsigned char>(text[at++])] >= 0) fail();
+      if (kValues[digits[at++]] >= 0) fail();
     }
     break;
   }
-  return Push(L, bytes);
+  return Push(L, std::string_view(bytes.data(), out - bytes.data()));
 }
 
 int XorString(lua_State* L) {

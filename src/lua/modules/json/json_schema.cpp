@@ -32,8 +32,8 @@ struct ValidatorBox {
   std::shared_ptr<SchemaBox> schema;
 };
 
-// Readies a schema's JSON for compiling, and refuses what could not be validated. Every object in it is read as a
-// schema, its patterns compiled. Where a subschema must be an object and is not, it becomes the empty schema.
+// Readies a schema's JSON for compiling, and refuses what could not be validated. Every schema in it is read, its
+// patterns compiled. Where a subschema must be an object and is not, it becomes the empty schema.
 class SchemaSource {
  public:
   SchemaSource(lua_State* L, Dom& root) : L(L), _root(root) {}
@@ -44,13 +44,31 @@ class SchemaSource {
   }
 
  private:
-  // Every object: its patterns compile, and its chain of references ends.
+  // A schema, in a schema's place: what it holds in schemas' places is walked too. What a keyword holds as data
+  // (`enum`, `const`, `default`, `examples`) is not a schema, whatever members it has.
   void Walk(const DomValue& value) {
     if (value.IsArray()) {
       for (const DomValue& item : value.GetArray()) Walk(item);
       return;
     }
     if (!value.IsObject()) return;
+    Check(value);
+    for (const auto& member : value.GetObject()) {
+      const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+      if (name == "enum" || name == "const" || name == "default" || name == "examples") continue;
+      // These map names to schemas.
+      if ((name == "properties" || name == "patternProperties" || name == "definitions" || name == "dependencies") &&
+          member.value.IsObject()) {
+        for (const auto& each : member.value.GetObject()) Walk(each.value);
+      } else {
+        Walk(member.value);
+      }
+    }
+  }
+
+  // One schema: its patterns compile, and its chain of references ends.
+  void Check(const DomValue& value) {
+    if (!_readied.insert(&value).second) return;
     Follow(value);
     // The names that a property depends on are texts.
     if (const auto dependencies = value.FindMember("dependencies");
@@ -62,22 +80,36 @@ class SchemaSource {
           luaL_error(L, "invalid dependencies in schema: a name that is not a text");
       }
     }
-    for (const auto& member : value.GetObject()) {
-      const std::string_view name(member.name.GetString(), member.name.GetStringLength());
-      if (name == "pattern" && member.value.IsString()) CheckPattern(member.value);
-      if (name == "patternProperties") {
-        if (!member.value.IsObject()) luaL_error(L, "invalid patternProperties in schema: not an object");
-        for (const auto& property : member.value.GetObject()) CheckPattern(property.name);
-      }
-      Walk(member.value);
+    if (const auto pattern = value.FindMember("pattern"); pattern != value.MemberEnd() && pattern->value.IsString())
+      CheckPattern(pattern->value);
+    if (const auto patterns = value.FindMember("patternProperties"); patterns != value.MemberEnd()) {
+      if (!patterns->value.IsObject()) luaL_error(L, "invalid patternProperties in schema: not an object");
+      for (const auto& property : patterns->value.GetObject()) CheckPattern(property.name);
     }
   }
 
+  // The patterns of one schema hold this many states at most, all together.
+  static constexpr size_t kMaxStates = size_t{1} << 18;
+
+  // Raises once what it made is gone.
   void CheckPattern(const DomValue& pattern) {
-    const std::string_view source(pattern.GetString(), pattern.GetStringLength());
-    std::string why;
-    if (!Pattern::Compile(source, why))
-      luaL_error(L, "invalid pattern in schema: %s (%s)", pattern.GetString(), why.c_str());
+    {
+      const std::string_view source(pattern.GetString(), pattern.GetStringLength());
+      std::string why;
+      const std::unique_ptr<const Pattern> compiled = Pattern::Compile(source, why);
+      if (!compiled) {
+        lua_pushfstring(L, "invalid pattern in schema: %s (%s)", pattern.GetString(), why.c_str());
+      } else if ((_states += compiled->States()) > kMaxStates) {
+        lua_pushfstring(L, "invalid pattern in schema: %s (the schema's patterns need more than %d states together)",
+                        pattern.GetString(), static_cast<int>(kMaxStates));
+      } else {
+        return;
+      }
+    }
+    luaL_where(L, 1);
+    lua_insert(L, -2);
+    lua_concat(L, 2);
+    lua_error(L);
   }
 
   // A reference leads to an object, through a chain that ends. Each chain is followed once, remembering its length.
@@ -112,6 +144,8 @@ class SchemaSource {
       DomValue* schema = pending.back();
       pending.pop_back();
       if (!schema->IsObject() || !seen.insert(schema).second) continue;
+      // A reference may lead into what the walk took for data.
+      Check(*schema);
       if (std::optional<Pointer> pointer = LocalReference(*schema)) {
         // To the end of the chain; a reference that does not resolve leaves nothing to validate with.
         DomValue* target = schema;
@@ -199,6 +233,8 @@ class SchemaSource {
   lua_State* L;
   Dom& _root;
   std::unordered_map<const DomValue*, int> _chains;
+  std::unordered_set<const DomValue*> _readied;
+  size_t _states = 0;
 };
 
 // A text that cannot be read raises, where it would otherwise leave the empty schema, which accepts every document.

@@ -48,7 +48,7 @@ constexpr const char* kNeedType = "Need a sproto_type object";
 
 // What a script passed for a schema (`type` false) or a type. Anything but a live handle is an error.
 Handle HandleAt(lua_State* L, int index, bool type, const char* need) {
-  auto handle = lua_isuserdata(L, index) ? Find(lua_touserdata(L, index)) : std::nullopt;
+  auto handle = lua_islightuserdata(L, index) ? Find(lua_touserdata(L, index)) : std::nullopt;
   if (!handle || (handle->type != nullptr) != type) BadArgument(L, index, need);
   return std::move(*handle);
 }
@@ -479,7 +479,7 @@ int NewProto(lua_State* L) {
 }
 
 int DeleteProto(lua_State* L) {
-  if (!lua_isuserdata(L, 1) || !sproto::Unregister(lua_touserdata(L, 1))) BadArgument(L, 1, kNeedSchema);
+  if (!lua_islightuserdata(L, 1) || !sproto::Unregister(lua_touserdata(L, 1))) BadArgument(L, 1, kNeedSchema);
   return 0;
 }
 
@@ -576,8 +576,10 @@ int SlotAt(lua_State* L, int index) {
   return static_cast<int>(slot);
 }
 
+// Only a live schema, or nil to empty the slot: any other value would come back from `loadproto` as a handle.
 int SaveProto(lua_State* L) {
-  sproto::Save(SlotAt(L, 2), lua_touserdata(L, 1));
+  const void* schema = lua_isnoneornil(L, 1) ? nullptr : HandleAt(L, 1, false, kNeedSchema).schema->handle;
+  sproto::Save(SlotAt(L, 2), schema);
   return 0;
 }
 

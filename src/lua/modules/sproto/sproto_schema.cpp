@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <mutex>
 #include <shared_mutex>
 
@@ -167,40 +166,66 @@ bool ReadProtocol(std::string_view bytes, const std::vector<Type>& types, Protoc
   return true;
 }
 
-// The addresses that scripts hold: bytes of blocks that are never freed, so that once a schema is deleted no other
-// object can come to lie at the address of one of its handles, and the address still reads as a handle.
-class Addresses {
+// The values that scripts hold. Each names a place in a table, and the generation of that place when the value was
+// given: a place is taken again once its schema is deleted, one generation on, so a value of the deleted schema names
+// an older generation and finds nothing. A place that has had every generation is never taken again, so no value is
+// given twice. The top bit is set, which no address of the process has.
+class Places {
  public:
-  const void* Next() {
-    if (_used == kBlock) {
-      _blocks.push_back(std::make_unique<char[]>(kBlock));
-      _starts.emplace(Number(_blocks.back().get()), _blocks.size() - 1);
-      _used = 0;
+  static_assert(sizeof(void*) == 8, "a handle holds a place and a generation");
+
+  const void* Take(Handle handle) {
+    uint32_t place = 0;
+    if (_free.empty()) {
+      place = static_cast<uint32_t>(_entries.size());
+      _entries.emplace_back();
+    } else {
+      place = _free.back();
+      _free.pop_back();
     }
-    return _blocks.back().get() + _used++;
+    Entry& entry = _entries[place];
+    entry.handle = std::move(handle);
+    return Value(place, entry.generation);
   }
 
-  bool Issued(const void* address) const {
-    const uintptr_t at = Number(address);
-    auto after = _starts.upper_bound(at);
-    if (after == _starts.begin()) return false;
-    const auto [start, block] = *--after;
-    return at - start < (block + 1 == _blocks.size() ? _used : kBlock);
+  // The live handle of `value`, or null.
+  const Handle* Find(const void* value) const {
+    const uint64_t bits = reinterpret_cast<uintptr_t>(value);
+    const uint64_t place = bits & 0xffffffff, generation = (bits >> 32) ^ kTag;
+    if (place >= _entries.size() || generation != _entries[place].generation) return nullptr;
+    const Entry& entry = _entries[place];
+    return entry.handle.schema ? &entry.handle : nullptr;
+  }
+
+  // Moves the schema of a live value out, so that it is freed after the lock.
+  void Give(const void* value, std::shared_ptr<const Schema>& keep) {
+    const uint32_t place = reinterpret_cast<uintptr_t>(value) & 0xffffffff;
+    Entry& entry = _entries[place];
+    if (!keep) keep = std::move(entry.handle.schema);
+    entry.handle = {};
+    if (++entry.generation < kGenerations) _free.push_back(place);
   }
 
  private:
-  static constexpr size_t kBlock = 4096;
-  static uintptr_t Number(const void* address) { return reinterpret_cast<uintptr_t>(address); }
+  static constexpr uint64_t kTag = uint64_t{1} << 31;
+  static constexpr uint32_t kGenerations = kTag - 1;
 
-  std::vector<std::unique_ptr<char[]>> _blocks;
-  std::map<uintptr_t, size_t> _starts;  // of each block, to its place in `_blocks`
-  size_t _used = kBlock;                // of the last block
+  struct Entry {
+    Handle handle;
+    uint32_t generation = 0;
+  };
+
+  static const void* Value(uint32_t place, uint32_t generation) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>((kTag | generation) << 32 | place));
+  }
+
+  std::vector<Entry> _entries;
+  std::vector<uint32_t> _free;
 };
 
 struct Registry {
   std::shared_mutex mutex;
-  Addresses addresses;
-  std::unordered_map<const void*, Handle> handles;  // of the live schemas
+  Places places;
 };
 
 Registry& TheRegistry() {
@@ -286,13 +311,11 @@ std::string Schema::Dump() const {
 }
 
 const void* Register(std::unique_ptr<Schema> schema) {
+  const std::shared_ptr<Schema> shared = std::move(schema);
   Registry& registry = TheRegistry();
   const std::unique_lock lock(registry.mutex);
-  schema->handle = registry.addresses.Next();
-  for (Type& type : schema->types) type.handle = registry.addresses.Next();
-  const std::shared_ptr<const Schema> shared = std::move(schema);
-  registry.handles[shared->handle] = {shared};
-  for (const Type& type : shared->types) registry.handles[type.handle] = {shared, &type};
+  shared->handle = registry.places.Take({shared});
+  for (Type& type : shared->types) type.handle = registry.places.Take({shared, &type});
   return shared->handle;
 }
 
@@ -300,33 +323,26 @@ bool Unregister(const void* address) {
   std::shared_ptr<const Schema> schema;  // freed after the lock
   Registry& registry = TheRegistry();
   const std::unique_lock lock(registry.mutex);
-  const auto found = registry.handles.find(address);
-  if (found == registry.handles.end() || found->second.type) return false;
-  schema = std::move(found->second.schema);
-  registry.handles.erase(found);
-  for (const Type& type : schema->types) registry.handles.erase(type.handle);
+  const Handle* found = registry.places.Find(address);
+  if (!found || found->type) return false;
+  registry.places.Give(address, schema);
+  for (const Type& type : schema->types) registry.places.Give(type.handle, schema);
   return true;
 }
 
 std::optional<Handle> Find(const void* address) {
   Registry& registry = TheRegistry();
   const std::shared_lock lock(registry.mutex);
-  const auto found = registry.handles.find(address);
-  if (found == registry.handles.end()) return std::nullopt;
-  return found->second;
-}
-
-bool IsHandle(const void* address) {
-  Registry& registry = TheRegistry();
-  const std::shared_lock lock(registry.mutex);
-  return registry.addresses.Issued(address);
+  const Handle* found = registry.places.Find(address);
+  if (!found) return std::nullopt;
+  return *found;
 }
 
 void Save(int slot, const void* address) { slots[slot].store(address); }
 
 const void* Saved(int slot) {
   const void* address = slots[slot].load();
-  return IsHandle(address) && !Find(address) ? nullptr : address;
+  return Find(address) ? address : nullptr;
 }
 
 }  // namespace quorlen::sproto

@@ -66,22 +66,20 @@ struct Schema {
   const void* handle = nullptr;  // what scripts hold, once registered
 };
 
-// The schemas that scripts hold, by the addresses that they see: the `handle` of a schema, or of one of its types. Each
-// call takes a share, so that a schema deleted on one thread stays whole for a call that uses it on another. No
-// address is given twice, and none is any other object's.
+// The schemas that scripts hold, by the values that they see: the `handle` of a schema, or of one of its types. Each
+// call takes a share, so that a schema deleted on one thread stays whole for a call that uses it on another. A value is
+// no address, and none is given twice: once its schema is deleted it finds nothing, whatever is made later.
 struct Handle {
   std::shared_ptr<const Schema> schema;
   const Type* type = nullptr;  // null for the schema itself
 };
 const void* Register(std::unique_ptr<Schema> schema);
-// False for an address that is no live schema.
+// False for a value that is no live schema.
 bool Unregister(const void* address);
 // Of a live schema only.
 std::optional<Handle> Find(const void* address);
-// Whether the address was given to a schema or a type, live or deleted since.
-bool IsHandle(const void* address);
 
-// The process's slots of `saveproto`, shared by every VM.
+// The process's slots of `saveproto`, shared by every VM. Each holds the handle of a schema, or null.
 constexpr int kSlots = 16;
 void Save(int slot, const void* address);
 // Null for an empty slot, and for one whose schema has been deleted since.

@@ -90,6 +90,42 @@ TEST_F(CryptModule, DecodesHexAndBase64AsDocumented) {
   )lua");
 }
 
+// Long texts, which are read four digits at a time until something else comes, read as the short ones do.
+TEST_F(CryptModule, ReadsAndWritesLongBase64AsShort) {
+  Lua(R"lua(
+    local digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+    -- One group of three bytes at a time, as the standard writes them.
+    local function reference(data)
+      return (data:gsub("..?.?", function(group)
+        local a, b, c = group:byte(1, 3)
+        local bits = a << 16 | (b or 0) << 8 | (c or 0)
+        local text = ""
+        for i = 0, 3 do
+          local digit = (bits >> (18 - 6 * i) & 63) + 1
+          text = text .. (i <= #group and digits:sub(digit, digit) or "=")
+        end
+        return text
+      end))
+    end
+    local bytes = {}
+    for i = 1, 3000 do bytes[i] = string.char((i * 7919 + (i >> 3)) % 256) end
+    local data = table.concat(bytes)
+    for length = 0, 70 do
+      local part = data:sub(1, length * 37 % 3000)
+      local text = crypt.base64encode(part)
+      assert(text == reference(part) and crypt.base64decode(text) == part, length)
+      assert(crypt.base64decode((text:gsub("(" .. ("."):rep(length % 9 + 1) .. ")", "%1\r\n"))) == part, length)
+    end
+    local long = ("QUJD"):rep(100)
+    assert(crypt.base64decode(long .. "QQ") == ("ABC"):rep(100) .. "A")
+    assert(crypt.base64decode(long .. "*" .. long .. "QUI=") == ("ABC"):rep(200) .. "AB")
+    for _, text in ipairs {long .. "QQ==" .. long, long .. "Q", long .. "QU=D" .. long, long .. "QR==",
+                           long .. "=" .. long} do
+      fails("Invalid base64 text", crypt.base64decode, text)
+    end
+  )lua");
+}
+
 TEST_F(CryptModule, NamesWhatIsWrongWithItsArguments) {
   Lua(R"lua(
     local key, zero = "k3y-8byt", ("\0"):rep(8)

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
 
 #include "lua/modules/json/json_schema_oracle.h"
 #include "support/game_test.h"
+#include "support/process.h"
 
 namespace quorlen {
 namespace {
@@ -331,17 +331,6 @@ TEST_F(JsonModule, DocumentsReachTheirValuesByPointer) {
   )lua");
 }
 
-// Lets the process take only `more` bytes of address space beyond what it has.
-void LimitAddressSpace(rlim_t more) {
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + more;
-  rlimit space{};
-  getrlimit(RLIMIT_AS, &space);
-  space.rlim_cur = limit;
-  setrlimit(RLIMIT_AS, &space);
-}
-
 // Where memory runs out, making a document raises, leaves the document as it was, and the VM goes on. The address
 // space of a child process is limited to a little more than it already uses.
 TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
@@ -451,7 +440,7 @@ TEST_F(JsonModule, ValidatesDocumentsAgainstSchemas) {
       {"error: invalid pattern in schema: ^x+(", json.SchemaDocument, '{"pattern":"^x+("}'},
       {"error: invalid pattern in schema: {2}", json.SchemaDocument, '{"patternProperties":{"{2}":{}}}'},
       {"error: invalid patternProperties in schema", json.SchemaDocument, '{"patternProperties":"x"}'},
-      {"error: invalid dependencies in schema", json.SchemaDocument, '{"enum":[{"dependencies":{"a":["b",1]}}]}'},
+      {"error: invalid dependencies in schema", json.SchemaDocument, '{"items":[{"dependencies":{"a":["b",1]}}]}'},
       {'true', validate, '{"pattern":"^[0-9a-f]{32}$|^.{1,255}-[a-z]{2,64}$"}', '"1-ab"'},
       {'error: invalid pattern in schema: ^x+)', json.SchemaDocument, '{"pattern":"^x+)"}'},
       {'invalid "type" in document at pointer "#"', validate, '\239\187\191{"type":"string"}', '1'},
@@ -507,7 +496,7 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
        '{"items":{"anyOf":[{"not":{"$ref":"#/d"}}]},"d":{"dependencies":{"a":{"$ref":"#/items"}}}}'},
       {'true', validate, '{"d":{"type":"integer"},"allOf":[{"$ref":"#/d"}],"items":{"oneOf":[{"$ref":"#"}]}}', '1'},
       {'error: invalid $ref in schema: #/enum (it leads to a value that is not a schema)', json.SchemaDocument,
-       '{"enum":[{"$ref":"#/enum"}]}'},
+       '{"enum":[1],"not":{"$ref":"#/enum"}}'},
       {'error: invalid $ref in schema: #/nowhere (it leads nowhere)', json.SchemaDocument, '{"not":{"$ref":"#/nowhere"}}'},
       {'true', validate, '{"d":{"a":{"type":"string"},"a\\u0000b":{"type":"integer"}},"$ref":"#/d/a%00b"}', '5'},
       {'error: invalid $ref in schema: #/d/0 (it leads nowhere)', json.SchemaDocument, '{"allOf":[{"$ref":"#/d/0"}],"d":{"0":{}}}'},
@@ -559,6 +548,45 @@ TEST_F(JsonModule, SchemasTheLibraryCannotTakeAreMadeWholeOrRefused) {
 }
 
 // Our validator against the JSON library's, on cases chosen where the two could part and on generated ones.
+// Patterns are read where a schema stands, in ECMA-262's dialect; what a keyword holds as data is not a schema. And
+// the patterns of one schema are bounded together, however few states each holds.
+TEST_F(JsonModule, ReadsPatternsOnlyInSchemas) {
+  Lua(R"lua(
+    local function validate(schema, text)
+      local ok, problem = json.SchemaValidator(json.SchemaDocument(schema)):validate(json.Document(text))
+      return problem or tostring(ok)
+    end
+    local function patterns(count)
+      local names = {}
+      for i = 1, count do names[i] = ('"(ab){10000}%d":{}'):format(i) end
+      return '{"patternProperties":{' .. table.concat(names, ",") .. '}}'
+    end
+    check {
+      {'true', validate, '{"enum":[{"pattern":"("},"x"]}', '"x"'},
+      {'true', validate, '{"default":{"pattern":"(","$ref":"#/x"},"examples":[{"patternProperties":{"(":{}}}]}', '1'},
+      {'true', validate, '{"const":{"pattern":"[","dependencies":{"a":[1]}}}', '1'},
+      {'true', validate, '{"properties":{"pattern":{"type":"string"}}}', '{"pattern":"x"}'},
+      {"error: invalid pattern in schema: ( (an unclosed '(')", json.SchemaDocument,
+       '{"properties":{"enum":{"pattern":"("}}}'},
+      {'error: invalid pattern in schema: [', json.SchemaDocument, '{"definitions":{"d":{"pattern":"["}}}'},
+      {'error: invalid pattern in schema: [', json.SchemaDocument, '{"patternProperties":{"x":{"pattern":"["}}}'},
+      -- A reference makes what it leads to a schema.
+      {'error: invalid pattern in schema: (', json.SchemaDocument, '{"$ref":"#/enum/0","enum":[{"pattern":"("}]}'},
+      {'true', validate, [[{"pattern":"^\\d{4}-\\d{2}-\\d{2}$"}]], '"2027-01-05"'},
+      {'invalid "pattern" in document at pointer "#"', validate, [[{"pattern":"^[\\w.-]+$"}]], '"a b"'},
+      {'true', validate, [[{"patternProperties":{"^\\p{L}+$":{"type":"integer"}},"additionalProperties":false}]],
+       '{"Ωé中":1}'},
+      {'invalid "pattern" in document at pointer "#"', validate, [[{"pattern":"中{1,4}?٣"}]], '"中x٣"'},
+      {'true', validate, '{"pattern":""}', '"x"'},
+      {'error: invalid pattern in schema: (a)\\1 (a back reference', json.SchemaDocument, [[{"pattern":"(a)\\1"}]]},
+      {'error: invalid pattern in schema: a(?=b) (a lookahead', json.SchemaDocument, '{"pattern":"a(?=b)"}'},
+      {'true', validate, patterns(13), '{}'},
+      {"error: invalid pattern in schema: (ab){10000}14 (the schema's patterns need more than 262144 states together)",
+       json.SchemaDocument, patterns(14)},
+    }
+  )lua");
+}
+
 TEST_F(JsonModule, ValidatesAsTheLibraryDoes) {
   Lua(R"lua(
     local judge = require "schema_oracle"

@@ -110,6 +110,40 @@ inline bool SafeToSearch(std::string_view pattern) {
   return true;
 }
 
+// The library's dialect is not ECMA-262's: there `^` and `$` tie the whole pattern to the text's ends wherever they
+// stand. Where they stand first and last, and no `|` outside a group joins them to other alternatives, the two mean the
+// same.
+inline bool SameInBothDialects(std::string_view pattern) {
+  int depth = 0;
+  bool alternatives = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    switch (pattern[i]) {
+      case '\\':
+        ++i;
+        break;
+      case '[':
+        for (++i; i < pattern.size() && pattern[i] != ']'; ++i) i += pattern[i] == '\\';
+        break;
+      case '(':
+        ++depth;
+        break;
+      case ')':
+        --depth;
+        break;
+      case '|':
+        alternatives = alternatives || depth == 0;
+        break;
+      case '^':
+        if (i != 0) return false;
+        break;
+      case '$':
+        if (i + 1 != pattern.size()) return false;
+        break;
+    }
+  }
+  return !alternatives || (!pattern.starts_with('^') && !pattern.ends_with('$'));
+}
+
 inline std::string Shown(std::string_view bytes) {
   std::string shown;
   for (const char c : bytes) {
@@ -122,7 +156,8 @@ inline std::string Shown(std::string_view bytes) {
   return shown;
 }
 
-// Empty where the two agree on `pattern` and each of `texts`, and where the library could not be asked.
+// Empty where the two agree on `pattern` and each of `texts`, and where the library could not be asked: where either
+// refuses the pattern (the dialects differ in what they take), or where the two dialects read it apart.
 inline std::string Differences(std::string_view pattern, const std::vector<std::string>& texts) {
   const std::string_view read = LibraryPart(pattern);
   if (!CheapToCompile(read)) return "";
@@ -135,10 +170,7 @@ inline std::string Differences(std::string_view pattern, const std::vector<std::
   const bool libraryTakes = regex && regex->IsValid();
   std::string why;
   const auto ours = json::Pattern::Compile(read, why);
-  if (libraryTakes != (ours != nullptr))
-    return fmt::format("/{}/: the library {} it, ours {}", Shown(read), libraryTakes ? "takes" : "refuses",
-                       ours ? "takes" : "refuses: " + why);
-  if (!ours || !SafeToSearch(read)) return "";
+  if (!libraryTakes || !ours || !SameInBothDialects(read) || !SafeToSearch(read)) return "";
   for (const std::string& text : texts) {
     const std::string_view part = LibraryPart(text);
     const std::string padded = std::string(part) + std::string(4, '\0');

@@ -18,7 +18,7 @@ Dom Parsed(std::string_view text) {
 // The patterns of one validation share its budget: one that runs out stops it, whichever schema reaches the pattern.
 TEST(JsonValidator, PatternsShareOneBudget) {
   const Dom schema = Parsed(
-      R"({"items": {"anyOf": [{"type": "string", "pattern": "^b"}, {"properties": {"a": {"pattern": "a$"}}}]}})");
+      R"({"items": {"anyOf": [{"type": "string", "pattern": "b$"}, {"properties": {"a": {"pattern": "a$"}}}]}})");
   const CompiledSchema compiled(schema);
   const std::string text = std::string(100, 'a');
   const Dom document = Parsed(R"([")" + text + R"(", {"a": ")" + text + R"("}])");

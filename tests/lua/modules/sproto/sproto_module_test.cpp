@@ -195,7 +195,15 @@ TEST_F(SprotoTest, OffersTheFunctionsAndErrorsOfTheModule) {
     failsWith("bad argument #1 to 'F' (number has no integer representation)", core.loadproto, 1.5)
     core.saveproto(sp, 3)
     assert(core.loadproto(3) == sp and core.saveproto(nil, 3) == nil)
-    failsWith("nil sproto at index 3", core.loadproto, 3))lua");
+    failsWith("nil sproto at index 3", core.loadproto, 3)
+    -- A slot holds a live schema or nothing: whatever else it took, loadproto would give back as a handle.
+    core.saveproto(sp, 3)
+    for _, other in ipairs {core.querytype(sp, "Point"), require("rapidjson").null, io.stdout, Client.ByteBuffer("x"),
+                            debug.upvalueid(failsWith, 1), "sp", 1, {}} do
+      failsWith("bad argument #1 to 'F' (Need a sproto object)", core.saveproto, other, 3)
+    end
+    assert(core.loadproto(3) == sp)
+    core.saveproto(nil, 3))lua");
 }
 
 // The two modules that take data read it alike: a string, or with a size, a buffer's bytes; sproto also reads the
@@ -262,14 +270,13 @@ TEST_F(SprotoTest, ReadsDataAsRapidjsonDoes) {
     assert(into.px == 1 and into.py == 70000 and #message > 1000))lua");
 }
 
-// A deleted schema's handles stay handles: no data, and no schema, not even one loaded later where it lay.
+// A deleted schema's handles stay dead: no data, and no schema, also once schemas made later take their places.
 TEST_F(SprotoTest, RefusesTheHandlesOfDeletedSchemas) {
   Lua(R"lua(
     local json = require "rapidjson"
     local dead = core.newproto(bundle)
     local point, unit = core.querytype(dead, "Point"), core.querytype(dead, "Unit")
     core.saveproto(dead, 7)
-    core.saveproto(point, 8)
     core.deleteproto(dead)
     local later = {}
     for i = 1, 20 do later[i] = core.newproto(bundle) end
@@ -282,7 +289,8 @@ TEST_F(SprotoTest, RefusesTheHandlesOfDeletedSchemas) {
                            {"bad argument #1 to 'F' (Need a sproto_type object)", core.default, unit},
                            {"bad argument #1 to 'F' (Need a sproto object)", core.querytype, dead, "Point"},
                            {"bad argument #1 to 'F' (Need a sproto object)", core.deleteproto, dead},
-                           {"nil sproto at index 7", core.loadproto, 7}, {"nil sproto at index 8", core.loadproto, 8}} do
+                           {"bad argument #1 to 'F' (Need a sproto object)", core.saveproto, dead, 8},
+                           {"nil sproto at index 7", core.loadproto, 7}} do
       failsWith(table.unpack(case))
     end
     local value, message = json.decode(point, 8)
@@ -450,15 +458,24 @@ TEST_F(SprotoTest, RefusesBinarySchemasThatAreNone) {
 // The worker's VM loads the schemas that the main VM saved, and both use them at once. One that the main VM deletes
 // stays whole for a call in flight, and is an error for the next.
 TEST_F(SprotoTest, IsSharedByTheVmsOfEveryThread) {
-  Lua("core.saveproto(sp, 5) doomed = core.newproto(bundle) core.saveproto(core.querytype(doomed, 'Point'), 6)");
+  Lua("core.saveproto(sp, 5) doomed = core.newproto(bundle) core.saveproto(doomed, 6)");
   ScriptVm worker(ScriptVm::Threading::Any);
   LuaLibs::AddLibs(worker);
   const std::string script = std::string("local messages = ") + sproto_examples::kMessages + R"lua(
     local core = require "sproto.core"
-    local sp, saved, point = core.loadproto(5), pcall(core.loadproto, 6)
+    local sp, doomed = core.loadproto(5), core.loadproto(6)
+    local point = core.querytype(doomed, "Point")
+    assert(core.encode(point, {px = 1}))
+    -- Slot 8 tells the main VM that this one holds the handles, which the main VM may delete from then on.
+    core.saveproto(sp, 8)
     repeat
       local ok, problem = pcall(core.encode, point, {px = 1})
-    until not saved or not ok and problem:find("Need a sproto_type object", 1, true)
+    until not ok and problem:find("Need a sproto_type object", 1, true)
+    -- The main VM makes schemas meanwhile, which take the places of the deleted one's handles, and says so in slot 7.
+    repeat
+      assert(not pcall(core.encode, point, {px = 1}) and not pcall(core.querytype, doomed, "Point"))
+    until pcall(core.loadproto, 7)
+    assert(not pcall(core.encode, point, {px = 1}) and not pcall(core.querytype, doomed, "Point"))
     for round = 1, 300 do
       for _, case in ipairs(messages) do
         local st = core.querytype(sp, case[1])
@@ -469,7 +486,9 @@ TEST_F(SprotoTest, IsSharedByTheVmsOfEveryThread) {
     return "done")lua";
   std::string result;
   std::thread thread([&] { result = worker.Run(script, "worker").at(0).ToString(); });
+  Lua("repeat until pcall(core.loadproto, 8)");
   Lua("for _ = 1, 1000 do core.encode(core.querytype(doomed, 'Point'), {py = 2}) end core.deleteproto(doomed)");
+  Lua("later = {} for i = 1, 20 do later[i] = core.newproto(bundle) end core.saveproto(later[20], 7)");
   Lua(std::string("local messages = ") + sproto_examples::kMessages + R"lua(
     for round = 1, 300 do
       for _, case in ipairs(messages) do
@@ -479,6 +498,7 @@ TEST_F(SprotoTest, IsSharedByTheVmsOfEveryThread) {
     end)lua");
   thread.join();
   EXPECT_EQ(result, "done");
+  Lua("for _, schema in ipairs(later) do core.deleteproto(schema) end core.saveproto(nil, 7) core.saveproto(nil, 8)");
 }
 
 }  // namespace
