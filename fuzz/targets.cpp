@@ -188,7 +188,10 @@ void FuzzJsonSchema(const std::string& bytes) {
       for _, document in ipairs {rest, source} do
         local doc = json.Document(document)
         local ran, valid, problem = pcall(validator.validate, validator, doc)
-        if not ran then assert(valid:find("take too long to match") or valid:find("nests too deeply"), valid) end
+        if not ran then
+          assert(valid:find("take too long to match") or valid:find("nests too deeply") or
+                 valid:find("values too many times"), valid)
+        end
         assert(not ran or valid or problem:find('^invalid "'), problem)
         local judged, expected = judge(schema, doc)
         assert(not ran or judged == nil or (valid == judged and problem == expected),

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "lua/modules/json/json_values.h"
@@ -56,6 +59,34 @@ void WriteWholeFile(lua_State* L, const char* path, std::string_view bytes) {
     written = false;
   }
   if (!written) luaL_error(L, "error while open file: %s", path);
+}
+
+bool AboveDoubles(std::string_view number) {
+  // Where the first significant digit stands: 1 for "1.5", 2 for "15", -2 for "0.0015". Only a number far from 1 lies
+  // beyond the doubles, so that this and the exponent tell which end it passes.
+  int64_t place = 0;
+  bool significant = false, fraction = false;
+  size_t at = 0;
+  for (; at < number.size() && number[at] != 'e' && number[at] != 'E'; ++at) {
+    const char c = number[at];
+    if (c == '.') {
+      fraction = true;
+    } else if (c >= '0' && c <= '9') {
+      significant = significant || c != '0';
+      place += !significant && fraction ? -1 : significant && !fraction ? 1 : 0;
+    }
+  }
+  int64_t exponent = 0;
+  if (at < number.size()) {
+    const char* const end = number.data() + number.size();
+    const char* digits = number.data() + at + 1;
+    const bool negative = *digits == '-';
+    digits += *digits == '-' || *digits == '+';
+    // An exponent beyond int64 is far beyond either end of the doubles.
+    if (std::from_chars(digits, end, exponent).ec != std::errc()) exponent = INT32_MAX;
+    if (negative) exponent = -exponent;
+  }
+  return place + std::clamp<int64_t>(exponent, INT32_MIN, INT32_MAX) > 0;
 }
 
 }  // namespace json
@@ -454,12 +485,21 @@ int DecodeText(lua_State* L, std::string_view text) {
   return Decode(L, text, [&](Builder& builder) { return json::Parse(text, builder); });
 }
 
+// Writes the value at 1 into `text`. Text that cannot be held is "not enough memory", as for documents.
+void Encode(lua_State* L, const Options& options, Text& text) {
+  try {
+    Encoder(L, options, text).Run(1);
+  } catch (const std::bad_alloc&) {
+    throw Error("not enough memory");
+  }
+}
+
 int EncodeValue(lua_State* L) {
   if (lua_isnone(L, 1)) luaL_error(L, "unsupported value type : no value");
   const Options options = ReadOptions(L, 2);
   lua_settop(L, 2);
   TextLease text;
-  Encoder(L, options, *text).Run(1);
+  Encode(L, options, *text);
   script::PushString(L, (*text).View());
   return 1;
 }
@@ -513,7 +553,7 @@ int Dump(lua_State* L) {
   const char* name = luaL_checkstring(L, 2);
   lua_settop(L, 3);
   TextLease text;
-  Encoder(L, options, *text).Run(1);
+  Encode(L, options, *text);
   json::WriteWholeFile(L, name, (*text).View());
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lua/modules/json/json_pattern.h"
@@ -114,7 +115,9 @@ struct SchemaNode {
   const DomValue* multipleOf = nullptr;
   bool exclusiveMinimum = false, exclusiveMaximum = false;
 
-  // A reference leads here, so that a value may meet this schema more than once: its verdicts are kept.
+  // The places that lead here, references among them. Where there are two or more, a value may meet this schema
+  // more than once, and its verdicts are kept: its index among those schemas.
+  int ways = 0;
   int shared = -1;
 
   std::optional<uint32_t> Find(std::string_view name) const {
@@ -136,16 +139,14 @@ struct CompiledSchema::Nodes {
   const SchemaNode* At(const DomValue& value) {
     if (!value.IsObject()) return nullptr;
     const DomValue* target = &value;
-    bool referred = false;
-    while (const std::optional<Pointer> pointer = LocalReference(*target))
-      target = Resolve(*pointer, root), referred = true;
+    while (const std::optional<Pointer> pointer = LocalReference(*target)) target = Resolve(*pointer, root);
     SchemaNode*& node = nodes[target];
     if (!node) {
       owned.push_back(std::make_unique<SchemaNode>());
       node = owned.back().get();
       pending.emplace_back(target, node);
     }
-    if (referred && node->shared < 0) node->shared = shared++;
+    if (++node->ways == 2) node->shared = shared++;
     return node;
   }
 
@@ -210,7 +211,7 @@ struct CompiledSchema::Nodes {
       }
     }
     if (const DomValue* values = Member(schema, "enum"); values && values->IsArray()) {
-      for (const DomValue& value : values->GetArray()) node.values.emplace_back(CanonicalHash(value), &value);
+      for (const DomValue& value : values->GetArray()) node.values.emplace_back(hasher.Hash(value), &value);
       std::ranges::sort(node.values, {}, &std::pair<uint64_t, const DomValue*>::first);
     }
     List(schema, "allOf", node.allOf);
@@ -317,10 +318,13 @@ struct CompiledSchema::Nodes {
       pending.pop_back();
       Compile(*schema, *node);
     }
+    hasher = CanonicalHasher();
     return first;
   }
 
   const DomValue& root;
+  // For the values of `enum`, while they are compiled.
+  CanonicalHasher hasher;
   std::vector<std::pair<const DomValue*, SchemaNode*>> pending;
   std::unordered_map<const DomValue*, SchemaNode*> nodes;
   std::vector<std::unique_ptr<SchemaNode>> owned;
@@ -336,7 +340,8 @@ constexpr int kMaxDepth = 12000;
 // One validation: in `kPlaced` mode it names the place of the first failure, else it only judges.
 class Walk {
  public:
-  Walk(uint64_t budget, int shared) : _budget(budget), _scalarVerdicts(shared, kUnknown) {}
+  Walk(const DomValue& document, uint64_t budget, int shared)
+      : _document(document), _budget(budget), _scalarVerdicts(shared, kUnknown) {}
 
   template <bool kPlaced>
   bool Valid(const SchemaNode* schema, const DomValue& value);
@@ -388,6 +393,7 @@ class Walk {
   bool DoubleInRange(const SchemaNode& schema, double value, bool minimum, bool maximum, bool multiple);
   bool Matches(const Pattern& pattern, std::string_view text);
 
+  const DomValue& _document;
   uint64_t _budget;
   int _depth = 0;
   std::vector<Token> _path;
@@ -402,13 +408,34 @@ class Walk {
     }
   };
   std::unordered_map<Seen, bool, SeenHash> _verdicts;
-  // The verdicts on the scalar judged last, by shared schema: a scalar has no content, so that its judgments come
-  // together, and are not kept beyond them.
+  // How many verdicts on containers may be kept: a few for each value of the document, counted once they are many.
+  static constexpr size_t kVerdictsPerValue = 4;
+  size_t _verdictBound = size_t{1} << 16;
+  bool _counted = false;
+  // The verdicts on the value without content judged last, by shared schema: a scalar or an empty container has no
+  // content, so that its judgments come together, and are not kept beyond them.
   static constexpr int8_t kUnknown = -1;
   const DomValue* _scalar = nullptr;
   std::vector<int8_t> _scalarVerdicts;
   std::vector<int> _judged;
+  CanonicalHasher _hasher;
 };
+
+size_t CountValues(const DomValue& root) {
+  size_t count = 0;
+  std::vector<const DomValue*> open{&root};
+  while (!open.empty()) {
+    const DomValue& value = *open.back();
+    open.pop_back();
+    ++count;
+    if (value.IsArray()) {
+      for (const DomValue& item : value.GetArray()) open.push_back(&item);
+    } else if (value.IsObject()) {
+      for (const auto& member : value.GetObject()) open.push_back(&member.value);
+    }
+  }
+  return count;
+}
 
 bool Walk::Matches(const Pattern& pattern, std::string_view text) {
   const Pattern::Found found = pattern.Search(text, _budget);
@@ -421,7 +448,7 @@ bool Walk::Matches(const Pattern& pattern, std::string_view text) {
 bool Walk::Judge(const SchemaNode* schema, const DomValue& value) {
   if (!schema) return true;
   if (schema->shared < 0) return Valid<false>(schema, value);
-  if (!value.IsObject() && !value.IsArray()) {
+  if (value.IsObject() ? value.ObjectEmpty() : !value.IsArray() || value.Empty()) {
     if (&value != _scalar) {
       for (const int each : _judged) _scalarVerdicts[each] = kUnknown;
       _judged.clear();
@@ -436,6 +463,12 @@ bool Walk::Judge(const SchemaNode* schema, const DomValue& value) {
   const Seen key{schema->shared, &value};
   if (const auto known = _verdicts.find(key); known != _verdicts.end()) return known->second;
   const bool valid = Valid<false>(schema, value);
+  if (_verdicts.size() >= _verdictBound && !std::exchange(_counted, true)) {
+    _verdictBound = std::max(_verdictBound, kVerdictsPerValue * CountValues(_document));
+  }
+  if (_verdicts.size() >= _verdictBound) {
+    throw Error("the schema's references meet this document's values too many times to validate it");
+  }
   _verdicts.emplace(key, valid);
   return valid;
 }
@@ -476,9 +509,9 @@ bool Walk::Valid(const SchemaNode* schema, const DomValue& value) {
 template <bool kPlaced>
 bool Walk::ValidEnd(const SchemaNode& schema, const DomValue& value) {
   if (!schema.values.empty()) {
-    const uint64_t hash = CanonicalHash(value);
+    const uint64_t hash = _hasher.Hash(value);
     auto [at, end] = std::ranges::equal_range(schema.values, hash, {}, &std::pair<uint64_t, const DomValue*>::first);
-    if (std::none_of(at, end, [&](const auto& known) { return CanonicallyEqual(*known.second, value); })) {
+    if (std::none_of(at, end, [&](const auto& known) { return _hasher.Equal(*known.second, value); })) {
       return Fail<kPlaced>("enum");
     }
   }
@@ -704,9 +737,9 @@ bool Walk::ValidArray(const SchemaNode& schema, const DomValue& value) {
     }
     if (!Valid<kPlaced>(itemSchema, item)) return false;
     if (schema.uniqueItems) {
-      const uint64_t hash = CanonicalHash(item);
+      const uint64_t hash = _hasher.Hash(item);
       const auto [at, end] = seen.equal_range(hash);
-      if (std::any_of(at, end, [&](const auto& earlier) { return CanonicallyEqual(*earlier.second, item); })) {
+      if (std::any_of(at, end, [&](const auto& earlier) { return _hasher.Equal(*earlier.second, item); })) {
         return Fail<kPlaced>("uniqueItems");
       }
       seen.emplace(hash, &item);
@@ -727,7 +760,7 @@ CompiledSchema::CompiledSchema(const DomValue& root)
 CompiledSchema::~CompiledSchema() = default;
 
 std::optional<CompiledSchema::Failure> CompiledSchema::Validate(const DomValue& document, uint64_t budget) const {
-  Walk walk(budget, _nodes->shared);
+  Walk walk(document, budget, _nodes->shared);
   try {
     if (walk.Valid<true>(_root, document)) return std::nullopt;
   } catch (const OverflowError&) {

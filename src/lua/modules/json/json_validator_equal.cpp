@@ -1,23 +1,18 @@
 #include "lua/modules/json/json_validator_equal.h"
 
+#include <sodium.h>
+
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <functional>
+#include <cstring>
+#include <span>
 #include <string_view>
-#include <vector>
+
+#include "platform/base/errors.h"
 
 namespace quorlen::json {
 namespace {
-
-uint64_t Mix(uint64_t value) {
-  value ^= value >> 30;
-  value *= 0xbf58476d1ce4e5b9;
-  value ^= value >> 27;
-  value *= 0x94d049bb133111eb;
-  return value ^ (value >> 31);
-}
-
-uint64_t Combine(uint64_t seed, uint64_t value) { return Mix(seed ^ (value + 0x9e3779b97f4a7c15 + (seed << 6))); }
 
 // A number as two words: its whole part as an integer, where it has one within 64 bits, and its bits as a double.
 // Integers held as such keep all their digits; floats differ by their bits.
@@ -43,50 +38,73 @@ NumberKey KeyOf(const DomValue& number) {
 
 std::string_view Text(const DomValue& value) { return {value.GetString(), value.GetStringLength()}; }
 
-// The members of an object in an order that does not depend on how they were written.
-std::vector<const DomValue::Member*> Sorted(const DomValue& object) {
-  std::vector<std::pair<uint64_t, const DomValue::Member*>> keyed;
-  keyed.reserve(object.MemberCount());
-  for (const auto& member : object.GetObject()) keyed.emplace_back(CanonicalHash(member.value), &member);
-  std::ranges::sort(keyed, [](const auto& a, const auto& b) {
-    const std::string_view x = Text(a.second->name), y = Text(b.second->name);
-    return x != y ? x < y : a.first < b.first;
-  });
-  std::vector<const DomValue::Member*> members;
-  members.reserve(keyed.size());
-  for (const auto& [hash, member] : keyed) members.push_back(member);
-  return members;
-}
-
 }  // namespace
 
-uint64_t CanonicalHash(const DomValue& value) {
-  switch (value.GetType()) {
-    case rapidjson::kNumberType: {
-      const NumberKey key = KeyOf(value);
-      return Combine(Mix(key.whole), key.bits);
-    }
-    case rapidjson::kStringType:
-      return Combine(rapidjson::kStringType, std::hash<std::string_view>()(Text(value)));
-    case rapidjson::kArrayType: {
-      uint64_t hash = Mix(rapidjson::kArrayType);
-      for (const DomValue& item : value.GetArray()) hash = Combine(hash, CanonicalHash(item));
-      return hash;
-    }
-    case rapidjson::kObjectType: {
-      // A sum, as the order of members does not count.
-      uint64_t hash = Mix(rapidjson::kObjectType);
-      for (const auto& member : value.GetObject()) {
-        hash += Combine(std::hash<std::string_view>()(Text(member.name)), CanonicalHash(member.value));
-      }
-      return hash;
-    }
-    default:
-      return Mix(value.GetType() + 1);
-  }
+const CanonicalHasher::Key& CanonicalHasher::ProcessKey() {
+  static_assert(crypto_shorthash_KEYBYTES == sizeof(Key) && crypto_shorthash_BYTES == sizeof(uint64_t));
+  static const Key key = [] {
+    Key chosen{};
+    if (sodium_init() < 0) throw Error("no random key for hashing");
+    randombytes_buf(chosen.data(), chosen.size());
+    return chosen;
+  }();
+  return key;
 }
 
-bool CanonicallyEqual(const DomValue& a, const DomValue& b) {
+uint64_t CanonicalHasher::Keyed(const void* bytes, size_t size) const {
+  uint64_t hash = 0;
+  crypto_shorthash(reinterpret_cast<unsigned char*>(&hash), static_cast<const unsigned char*>(bytes), size,
+                   _key.data());
+  return hash;
+}
+
+uint64_t CanonicalHasher::Hash(const DomValue& value) {
+  const bool content = value.IsArray() ? !value.Empty() : value.IsObject() && !value.ObjectEmpty();
+  if (content) {
+    if (const auto kept = _kept.find(&value); kept != _kept.end()) return kept->second;
+  }
+  ++_hashed;
+  // A value hashes a word of its kind with its content, so that kinds stay apart; a string, its bytes alone.
+  const uint64_t kind = value.GetType();
+  if (value.IsString()) return Keyed(value.GetString(), value.GetStringLength());
+  if (value.IsNumber()) {
+    const NumberKey key = KeyOf(value);
+    return KeyedWords(std::array{kind, key.whole, key.bits});
+  }
+  if (!content) return KeyedWords(std::array{kind});
+  const uint64_t hash = value.IsArray() ? HashArray(value) : HashObject(value);
+  _kept.emplace(&value, hash);
+  return hash;
+}
+
+uint64_t CanonicalHasher::HashArray(const DomValue& array) {
+  const size_t start = _words.size();
+  _words.push_back(rapidjson::kArrayType);
+  for (const DomValue& item : array.GetArray()) {
+    _words.push_back(Hash(item));
+  }
+  const uint64_t all = KeyedWords(std::span(_words).subspan(start));
+  _words.resize(start);
+  return all;
+}
+
+// Each member hashes its name with its value's hash; the object hashes those in order of their hashes, so that the
+// order of members does not count.
+uint64_t CanonicalHasher::HashObject(const DomValue& object) {
+  const size_t start = _words.size();
+  _words.push_back(rapidjson::kObjectType);
+  for (const auto& member : object.GetObject()) {
+    const uint64_t valueHash = Hash(member.value);
+    _bytes.assign(reinterpret_cast<const char*>(&valueHash), sizeof valueHash).append(Text(member.name));
+    _words.push_back(Keyed(_bytes.data(), _bytes.size()));
+  }
+  std::sort(_words.begin() + static_cast<ptrdiff_t>(start) + 1, _words.end());
+  const uint64_t all = KeyedWords(std::span(_words).subspan(start));
+  _words.resize(start);
+  return all;
+}
+
+bool CanonicalHasher::Equal(const DomValue& a, const DomValue& b) {
   if (a.GetType() != b.GetType()) return false;
   switch (a.GetType()) {
     case rapidjson::kNumberType:
@@ -94,12 +112,25 @@ bool CanonicallyEqual(const DomValue& a, const DomValue& b) {
     case rapidjson::kStringType:
       return Text(a) == Text(b);
     case rapidjson::kArrayType:
-      return a.Size() == b.Size() && std::ranges::equal(a.GetArray(), b.GetArray(), CanonicallyEqual);
+      return a.Size() == b.Size() &&
+             std::ranges::equal(a.GetArray(), b.GetArray(),
+                                [&](const DomValue& x, const DomValue& y) { return Equal(x, y); });
     case rapidjson::kObjectType: {
       if (a.MemberCount() != b.MemberCount()) return false;
-      const auto x = Sorted(a), y = Sorted(b);
-      return std::ranges::equal(x, y, [](const DomValue::Member* m, const DomValue::Member* n) {
-        return Text(m->name) == Text(n->name) && CanonicallyEqual(m->value, n->value);
+      // Both in order of their names, and members of one name in order of their values' hashes.
+      const auto sorted = [&](const DomValue& object) {
+        std::vector<const DomValue::Member*> members;
+        members.reserve(object.MemberCount());
+        for (const auto& member : object.GetObject()) members.push_back(&member);
+        std::ranges::sort(members, [&](const DomValue::Member* m, const DomValue::Member* n) {
+          const std::string_view x = Text(m->name), y = Text(n->name);
+          return x != y ? x < y : Hash(m->value) < Hash(n->value);
+        });
+        return members;
+      };
+      const auto x = sorted(a), y = sorted(b);
+      return std::ranges::equal(x, y, [&](const DomValue::Member* m, const DomValue::Member* n) {
+        return Text(m->name) == Text(n->name) && Equal(m->value, n->value);
       });
     }
     default:

@@ -6,7 +6,9 @@
 #include <lua.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,19 +50,38 @@ inline bool IsWholeInt64(double value) { return std::floor(value) == value && va
 // else, when it is empty, by `emptyAsArray`.
 bool IsArray(lua_State* L, int table, bool emptyAsArray);
 
-// Hands events on to `handler`, and stops at a number too large for a double. The reader refuses one whose exponent
-// alone is too large (1e309), but gives an infinity for one whose digits take it there (8880e305).
+// Whether a number's text, which the reader has checked, stands for more than the largest double rather than less than
+// the smallest: by the place of its first significant digit and its exponent.
+bool AboveDoubles(std::string_view number);
+
+// Hands events on to `handler`, with the numbers that the reader passes as text read here: an integer that fits in 64
+// bits as the reader would give it, any other number as the double nearest to it, and a number too large for a double
+// stops the parse. The reader itself refuses one whose exponent alone is too large (1e309).
 template <class Handler>
 class FiniteNumbers : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FiniteNumbers<Handler>> {
  public:
   explicit FiniteNumbers(Handler& handler) : _handler(handler) {}
   bool Null() { return _handler.Null(); }
   bool Bool(bool value) { return _handler.Bool(value); }
-  bool Int(int value) { return _handler.Int(value); }
-  bool Uint(unsigned value) { return _handler.Uint(value); }
-  bool Int64(int64_t value) { return _handler.Int64(value); }
-  bool Uint64(uint64_t value) { return _handler.Uint64(value); }
-  bool Double(double value) { return (_infinite = std::isinf(value)) ? false : _handler.Double(value); }
+  bool RawNumber(const char* text, rapidjson::SizeType size, bool) {
+    const char* const end = text + size;
+    if (std::none_of(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+      if (text[0] == '-') {
+        int64_t value = 0;
+        if (std::from_chars(text, end, value).ec == std::errc()) {
+          return value >= INT32_MIN ? _handler.Int(static_cast<int>(value)) : _handler.Int64(value);
+        }
+      } else if (uint64_t value = 0; std::from_chars(text, end, value).ec == std::errc()) {
+        return value <= UINT32_MAX ? _handler.Uint(static_cast<unsigned>(value)) : _handler.Uint64(value);
+      }
+    }
+    double value = 0.0;
+    if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
+      if (AboveDoubles({text, size})) return (_infinite = true), false;
+      value = text[0] == '-' ? -0.0 : 0.0;
+    }
+    return _handler.Double(value);
+  }
   bool String(const char* text, rapidjson::SizeType size, bool copy) { return _handler.String(text, size, copy); }
   bool Key(const char* text, rapidjson::SizeType size, bool copy) { return _handler.Key(text, size, copy); }
   bool StartObject() { return _handler.StartObject(); }
@@ -81,7 +102,8 @@ class FiniteNumbers : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Fin
 template <class Reader, class Stream, class Handler>
 rapidjson::ParseResult ParseStream(Reader& reader, Stream& stream, Handler& handler, std::string_view text = {}) {
   FiniteNumbers<Handler> finite(handler);
-  rapidjson::ParseResult result = reader.template Parse<rapidjson::kParseIterativeFlag>(stream, finite);
+  rapidjson::ParseResult result =
+      reader.template Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, finite);
   if (result.Code() == rapidjson::kParseErrorDocumentEmpty && stream.Peek() != '\0') {
     result.Set(rapidjson::kParseErrorValueInvalid, result.Offset());
   } else if (result.Code() == rapidjson::kParseErrorTermination && finite.Infinite()) {

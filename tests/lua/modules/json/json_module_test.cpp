@@ -106,7 +106,7 @@ TEST_F(JsonModule, DecodesTheDocumentedValues) {
       {'"\237\176\128\\0"', d, '"\\udc00\\u0000"'},
       {'array{1=null,2=true}', d, '[null, true]'},
       {'array{1=4294967296,2=-2147483649,3=1.8446744073709552e+19.f}', d, '[4294967296, -2147483649, 18446744073709551615]'},
-      {'902814574.3031683.f', d, '902814574.3031685868'},
+      {'902814574.30316854.f', d, '902814574.3031685868'},
       {'array{1=9223372036854775807,2=9.2233720368547758e+18.f,3=-9223372036854775808,4=-9.2233720368547758e+18.f}',
        d, '[9223372036854775807, 9223372036854775808, -9223372036854775808, -9223372036854775809]'},
       {'0.f', d, '1e-400'}, {'4.9406564584124654e-324.f', d, '4.9e-324'},
@@ -151,6 +151,74 @@ TEST_F(JsonModule, DecodesTheDocumentedValues) {
     for _, text in ipairs {'{"a":[1,null,2.5,true],"b":{},"c":[]}', '9223372036854775807', '"\\n"', 'null'} do
       assert(json.encode(json.decode(text), {sort_keys = true}) == text, text)
     end
+  )lua");
+}
+
+// Every way in reads a number as the double nearest to it, so that what `encode` and `stringify` write reads back as
+// the same double. The C library's reading (`tonumber`) is the judge.
+TEST_F(JsonModule, ReadsNumbersCorrectlyRounded) {
+  Lua(R"(folder = ")" + scratch.Path() + R"(/")");
+  Lua(R"lua(
+    -- A schema's numbers are read alike: the double itself is its only `enum` value and its `maximum`.
+    local function schemaHolds(text, value)
+      local schema = json.SchemaDocument('{"items":{"enum":[' .. text .. '],"maximum":' .. text .. '}}')
+      return value == 0 or json.SchemaValidator(schema):validate(json.Document({value}))
+    end
+    local ways = {
+      decode = function(text) return json.decode("[" .. text .. "]")[1] end,
+      parse = function(text)
+        local doc = json.Document()
+        assert(doc:parse("[" .. text .. "]"))
+        return doc:get("/0")
+      end,
+      load = function(text)
+        local file = assert(io.open(folder .. "number.json", "w"))
+        file:write("[", text, "]")
+        file:close()
+        return json.load(folder .. "number.json")[1]
+      end,
+    }
+    local function readsAsTheJudge(text)
+      local expected = tonumber(text)
+      for name, read in pairs(ways) do
+        local got = read(text)
+        assert(math.type(got) == "float" and got == expected and (1 / got) == (1 / expected),
+               name .. " " .. text .. ": " .. string.format("%.17g", got))
+      end
+      assert(schemaHolds(text, expected), "schema " .. text)
+    end
+    for _, text in ipairs {
+      "100000000000000000000000e-20", "1.7976931348623158e308", "1.7976931348623157e308", "2.2250738585072011e-308",
+      "2.2250738585072012e-308", "4.9406564584124654e-324", "2.4703282292062328e-324", "902814574.3031685868",
+      "7986.1736802895075", "0.30000000000000004", "9007199254740993.0", "9007199254740993e0", "1e23", "8.41e21",
+      "5e-324", "-0.0", "-1e-400", "0.000000000000000000000000000000000000001e39", "123456789012345678901234567890.5",
+      "18446744073709553000.0", "9223372036854776000.0", "1.00000000000000011102230246251565404236316680908203125",
+    } do
+      readsAsTheJudge(text)
+    end
+    -- Random doubles of every exponent, as `encode` and `stringify` write them.
+    math.randomseed(28)
+    for _ = 1, 20000 do
+      local x = string.unpack("<d", string.pack("<i8", math.random(math.mininteger, math.maxinteger)))
+      if x == x and x ~= math.huge and x ~= -math.huge and math.type(x) == "float" then
+        local text = json.encode(x)
+        if text:find("[.e]") then
+          assert(json.decode(text) == x and json.decode(text) == tonumber(text), text)
+          assert(json.Document({x}):stringify() == "[" .. text .. "]" and json.Document("[" .. text .. "]"):get("/0") == x, text)
+        end
+      end
+    end
+    -- What lies beyond the doubles stays refused; integers keep their kinds.
+    check {
+      {'Number too big to be stored in double. (1)', function(t) return select(2, json.decode(t)) end, '[1.7976931348623159e308]'},
+      {'Number too big to be stored in double. (0)', function(t) return select(2, json.decode(t)) end, '-2e308'},
+      {'Number too big to be stored in double. (at Offset 1)', function(t) return select(2, json.Document():parse(t)) end, '[1e309]'},
+      {'integer float float float', function(t)
+        local v = json.decode(t)
+        return table.concat({math.type(v[1]), math.type(v[2]), math.type(v[3]), math.type(v[4])}, " ")
+      end, '[-9223372036854775808, -9223372036854775809, 18446744073709551615, 1e0]'},
+    }
+    fails("invalid schema: Number too big to be stored in double. (11)", json.SchemaDocument, '{"maximum":2e308}')
   )lua");
 }
 
@@ -337,10 +405,14 @@ TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitized build cannot run under a limit of its address space, or ends where memory runs out";
 #endif
+  Lua(R"(folder = ")" + scratch.Path() + R"(/")");
   Lua(R"lua(
     numbers = "[" .. ("1,"):rep(1 << 25) .. "1]"
     halves = {}  -- 2^31 leaves
     for _ = 1, 31 do halves = {halves, halves} end
+    wide = {}  -- 1 GiB of text from one string of 16 MiB
+    wide[1] = ("x"):rep(1 << 24)
+    for i = 2, 64 do wide[i] = wide[1] end
     function outOfMemory(f, ...)
       local ok, problem = pcall(f, ...)
       assert(not ok and tostring(problem):find("not enough memory", 1, true), tostring(problem))
@@ -367,7 +439,11 @@ TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
           assert(count > 100 and doc:get("/many/" .. count) == big and doc:get("/many/" .. count + 1) == nil)
           doc:set("/many", false)
           assert(doc:stringify() == '{"kept":[1,2],"many":false}' and json.Document({1, 2}):stringify() == "[1,2]")
-          assert(doc:parse("[3]") and doc:get("/0") == 3))lua");
+          assert(doc:parse("[3]") and doc:get("/0") == 3)
+          -- Text that cannot be held is not written, and the file is left as it was.
+          outOfMemory(json.encode, wide)
+          outOfMemory(json.dump, wide, folder .. "wide.json", {pretty = true})
+          assert(io.open(folder .. "wide.json") == nil and json.encode({1, "x"}) == '[1,"x"]'))lua");
         std::_Exit(0);
       },
       testing::ExitedWithCode(0), "");
