@@ -31,8 +31,9 @@ const TypeModule kTypes([](Types& types) {
 
   types.Add<HttpHelper>("HttpHelper")
       .About(
-          "HTTP for scripts: http and https addresses only, replies of 256 MiB at most. A GET that calls back "
-          "gives the text \"error\" for a failure.")
+          "HTTP for scripts: http and https addresses only, and every call ends within 10 seconds. A text reply "
+          "is 4 MiB at most, a bundle or bytes 256 MiB; a longer one fails the call. A GET that calls back gives "
+          "the text \"error\" for a failure.")
       .Method<&HttpHelper::ReadUrlEngine>("ReadUrlEngine")
       .Doc("GETs the URL and calls back, in a later frame and within 10 seconds, with the body or \"error\".",
            {"url", "onText"})
@@ -55,7 +56,7 @@ const TypeModule kTypes([](Types& types) {
       .Method<&HttpHelper::PostWebRequest>("PostWebRequest")
       .Doc(
           "POSTs the text, in that encoding, as a form (application/x-www-form-urlencoded), holding the frame for "
-          "100 seconds at most: the reply, or the failure's text (\"HTTP status 500\").",
+          "10 seconds at most: the reply, or the failure's text (\"HTTP status 500\").",
           {"url", "form", "encoding"})
       .Method<&HttpHelper::PostWebRequestString>("PostWebRequestString")
       .Doc("As `PostWebRequest`, with the text's bytes as they are.", {"url", "form"})
