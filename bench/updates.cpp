@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "bench.h"
+#include "platform/base/files.h"
 #include "support/publisher.h"
 #include "support/web_host.h"
 
@@ -38,6 +39,14 @@ class Update {
     const double download = Seconds([&] { client.WaitForText("开始游戏"); });
     if (client.Wait() != 0) throw Error(client.Errors());
     return {before + download, download, client.PeakMemory()};
+  }
+
+  // The first file of the data folder with that extension.
+  std::string Find(std::string_view extension) const {
+    for (const auto& entry : fs::recursive_directory_iterator(_folder.Path("data"))) {
+      if (entry.path().extension() == extension) return entry.path();
+    }
+    throw Error(fmt::format("there is no {} file", extension));
   }
 
   double CurlSeconds() const {
@@ -84,6 +93,35 @@ const Benchmark kMemory("update memory", [] {
   const auto peak = [](size_t size) { return static_cast<double>(Update(10, size).Start(true).peakMemory); };
   const double small = peak(1 << 20);
   AtMost("peak memory with bundles of 32 MiB / of 1 MiB", peak(32 << 20) / small, 1.1);
+});
+
+// What a hostile party may leave in the data folder costs a start nothing.
+const Benchmark kPlanted("update planted files", [] {
+  const Update update(10, 1 << 20);
+  update.Start(true);
+  const auto best = [&](const Action& plant, auto figure) {
+    double least = 1e18;
+    for (int round = 0; round < 3; ++round) {
+      plant();
+      least = std::min(least, static_cast<double>(update.Start(false).*figure));
+    }
+    return least;
+  };
+  const std::string manifest = update.Find(".manifest");
+  const double memory = best([] {}, &Update::Timing::peakMemory);
+  const double bigManifest = best([&] { fs::resize_file(manifest, int64_t{3} << 30); }, &Update::Timing::peakMemory);
+  AtMost("peak memory of a start with a sparse kept manifest of 3 GiB / with its own", bigManifest / memory, 1.1);
+
+  const std::string bundle = update.Find(".bundle");
+  const double fetch = best([&] { fs::remove(bundle); }, &Update::Timing::flow);
+  const double bigPart = best(
+      [&] {
+        fs::remove(bundle);
+        WriteFileSafely(bundle + ".part", "");
+        fs::resize_file(bundle + ".part", int64_t{8} << 30);
+      },
+      &Update::Timing::flow);
+  AtMost("a start that fetches a bundle beside a sparse part file of 8 GiB / beside none", bigPart / fetch, 1.3);
 });
 
 }  // namespace

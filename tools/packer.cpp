@@ -109,7 +109,7 @@ Manifest Packer::WriteBundles(const std::string& folder, bool onlyBuiltIn) {
     bundle.sha256 = Sha256::Of(bytes);
     bundle.size = std::ssize(bytes);
     const std::string path = JoinPath(folder, bundle.FileName());
-    if ((!onlyBuiltIn || _project.IsBuiltIn(bundle)) && !IsIntact(bundle, path)) WriteFileSafely(path, bytes);
+    if ((!onlyBuiltIn || _project.IsBuiltIn(bundle)) && !ReadIntact(bundle, path)) WriteFileSafely(path, bytes);
   }
   return {_project.Package(), _version, std::move(bundles)};
 }

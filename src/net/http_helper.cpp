@@ -9,8 +9,6 @@
 namespace quorlen {
 namespace {
 
-constexpr double kTimeout = 10;
-
 // The body of an answer, or none after a failure.
 using Body = std::optional<std::string>;
 
@@ -50,8 +48,9 @@ Body BodyOf(const HttpCall& call, std::string_view logLead, const std::string& u
   return std::nullopt;
 }
 
-void Get(const std::string& url, Callback<void(Body)> then, size_t maxSize = HttpRequest().maxBodySize) {
-  const std::shared_ptr<HttpCall> call = Http::Send({.url = url, .timeout = kTimeout, .maxBodySize = maxSize});
+void Get(const std::string& url, Callback<void(Body)> then, size_t maxSize = HttpHelper::kMaxTextSize) {
+  const std::shared_ptr<HttpCall> call =
+      Http::Send({.url = url, .timeout = HttpHelper::timeout, .maxBodySize = maxSize});
   call->WhenDone([done = call.get(), url, then] { then(BodyOf(*done, "ReadUrlEngine ", url)); });
 }
 
@@ -59,17 +58,25 @@ Routine GetStepped(std::string url, Callback<void(Body)> then) {
   struct Request {
     ~Request() { call->Cancel(); }
     std::shared_ptr<HttpCall> call;
-  } const request{Http::Send({.url = url, .timeout = kTimeout})};
+  } const request{Http::Send({.url = url, .timeout = HttpHelper::timeout, .maxBodySize = HttpHelper::kMaxTextSize})};
   co_await request.call;
   then(BodyOf(*request.call, "IEReadUrlEngineToString", url));
 }
 
 std::string Post(std::string_view logLead, const std::string& url, std::string body) {
   try {
-    const HttpRequest request{.url = url, .body = std::move(body), .contentType = "application/x-www-form-urlencoded"};
+    const HttpRequest request{.url = url,
+                              .body = std::move(body),
+                              .contentType = "application/x-www-form-urlencoded",
+                              .timeout = HttpHelper::timeout,
+                              .maxBodySize = HttpHelper::kMaxTextSize};
     std::string reply = TextOf(Http::Perform(request).body);
     Log::Info("{}  http 回复  {}", logLead, Log::Excerpt(reply));
     return reply;
+  } catch (const BodyTooLongError& error) {
+    // Other failures go unlogged, as the caller has their text; this one is the client's own choice.
+    Log::Info("{}  http 回复  {}   path---->  {}", logLead, error.what(), Log::Excerpt(url));
+    return error.what();
   } catch (const IoError& error) {
     return error.what();
   }
@@ -87,15 +94,18 @@ void HttpHelper::ReadUrlText(const std::string& url, size_t maxSize, TextAction 
 }
 
 void HttpHelper::DownloadAssetBundle(const std::string& url, Callback<void(std::shared_ptr<AssetBundle>)> action) {
-  Get(url, [url, answer = Later(std::move(action))](Body body) {
-    std::shared_ptr<AssetBundle> bundle;
-    try {
-      if (body) bundle = std::make_shared<AssetBundle>(std::move(*body));
-    } catch (const FormatError& error) {
-      Log::Info("ReadUrlEngine 错误--->  {}   path---->  {}", error.what(), Log::Excerpt(url));
-    }
-    answer(bundle);
-  });
+  Get(
+      url,
+      [url, answer = Later(std::move(action))](Body body) {
+        std::shared_ptr<AssetBundle> bundle;
+        try {
+          if (body) bundle = std::make_shared<AssetBundle>(std::move(*body));
+        } catch (const FormatError& error) {
+          Log::Info("ReadUrlEngine 错误--->  {}   path---->  {}", error.what(), Log::Excerpt(url));
+        }
+        answer(bundle);
+      },
+      HttpRequest().maxBodySize);
 }
 
 void HttpHelper::ReadUrlEngineToString(const std::string& url, TextAction action) {
@@ -113,21 +123,32 @@ void HttpHelper::ReadUrlEngineToString_TWO(
   }));
 }
 
-HttpHelper::Answer HttpHelper::ReadUrl(const std::string& url) {
-  Answer answer = ReadUrlToBytes(url);
-  if (answer.second) answer.second = TextOf(std::move(answer.second));
-  return answer;
-}
+namespace {
 
-HttpHelper::Answer HttpHelper::ReadUrlToBytes(const std::string& url) {
+HttpHelper::Answer GetBlocking(const std::string& url, size_t maxSize) {
   try {
-    HttpResponse response =
-        Http::Perform({.url = url, .timeout = kTimeout, .followRedirects = false, .keepAlive = false});
+    HttpResponse response = Http::Perform({.url = url,
+                                           .timeout = HttpHelper::timeout,
+                                           .followRedirects = false,
+                                           .keepAlive = false,
+                                           .maxBodySize = maxSize});
     return {response.status, response.status == 200 ? Body(std::move(response.body)) : std::nullopt};
   } catch (const IoError& error) {
     Log::Error("ReadUrl.ReadUrl异常：{}", error.what());
     return {-1, std::nullopt};
   }
+}
+
+}  // namespace
+
+HttpHelper::Answer HttpHelper::ReadUrl(const std::string& url) {
+  Answer answer = GetBlocking(url, kMaxTextSize);
+  if (answer.second) answer.second = TextOf(std::move(answer.second));
+  return answer;
+}
+
+HttpHelper::Answer HttpHelper::ReadUrlToBytes(const std::string& url) {
+  return GetBlocking(url, HttpRequest().maxBodySize);
 }
 
 std::string HttpHelper::PostWebRequest(const std::string& postUrl, const std::string& paramData, Encoding dataEncode) {

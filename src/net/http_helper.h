@@ -21,8 +21,12 @@ class HttpHelper {
 
   // What a text GET answers after a failure.
   static constexpr const char* kError = "error";
+  // The longest body of a text GET and of a POST's reply, in bytes; a longer one fails the call.
+  static constexpr size_t kMaxTextSize = 4 << 20;
+  // Of every call, in seconds. Tests shorten it.
+  static inline double timeout = 10;
 
-  // These call back in a later frame, within 10 seconds. The last two run on the global routine driver.
+  // These call back in a later frame, within `timeout`. The last two run on the global routine driver.
   static void ReadUrlEngine(const std::string& url, TextAction action);
   static void ReadUrlEngine2(const std::string& url, TextAction action) { ReadUrlEngine(url, std::move(action)); }
   // As `ReadUrlEngine`, for a text of `maxSize` bytes at most: reading stops past that, and the answer is `kError`.
@@ -32,11 +36,11 @@ class HttpHelper {
   static void ReadUrlEngineToString_TWO(const std::string& url, const std::optional<std::string>& index,
                                         Callback<void(const std::optional<std::string>&, const std::string&)> action);
 
-  // These block, for 10 seconds at most, and follow no redirect.
+  // These block, for `timeout` at most, and follow no redirect. Bytes are bounded as a bundle is, not as a text.
   static Answer ReadUrl(const std::string& url);
   static Answer ReadUrlToBytes(const std::string& url);
 
-  // These block, and give the reply or the failure's text.
+  // These block, for `timeout` at most, and give the reply or the failure's text.
   static std::string PostWebRequest(const std::string& postUrl, const std::string& paramData, Encoding dataEncode);
   static std::string PostWebRequestString(const std::string& postUrl, const std::string& paramData);
   static std::string PostWebRequestByte(const std::string& postUrl, const std::string& byteArray);

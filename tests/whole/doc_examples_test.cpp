@@ -78,6 +78,7 @@ TEST(DocExamples, ThePagesShowTheFilesThatRun) {
       {"docs/channels.md", "docs/examples/channels/login_360.lua"},
       {"docs/channels.md", "docs/examples/channels/login_hall.lua"},
       {"docs/new_game.md", "docs/examples/preferences.lua"},
+      {"docs/http.md", "docs/examples/hero_check.lua"},
   };
   for (const auto& c : cases) {
     EXPECT_THAT(ReadFile(SourcePath(c.page)), testing::HasSubstr(ReadFile(SourcePath(c.file)))) << c.file;

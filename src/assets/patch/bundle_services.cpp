@@ -12,9 +12,13 @@ namespace quorlen {
 
 unsigned char BundleStream::KEY() { return PacketLoadSetting::Packaged().BundleKey; }
 
+void BundleStream::Combine(std::span<char> bytes, unsigned char key) {
+  for (char& byte : bytes) byte = static_cast<char>(byte ^ key);
+}
+
 size_t BundleStream::Read(std::span<char> block) {
   const size_t count = FileStream::Read(block);
-  for (char& byte : block.first(count)) byte = static_cast<char>(byte ^ _key);
+  Combine(block.first(count), _key);
   return count;
 }
 
@@ -24,6 +28,11 @@ std::string GameDecryptionServices::LoadFromMemory(const DecryptFileInfo&) { thr
 
 std::shared_ptr<Stream> GameDecryptionServices::LoadFromStream(const DecryptFileInfo& file) {
   return std::make_shared<BundleStream>(file.FilePath, FileMode::Open, FileAccess::Read);
+}
+
+std::string GameDecryptionServices::UnscrambleStream(const DecryptFileInfo&, std::string bytes) {
+  BundleStream::Combine(bytes);
+  return bytes;
 }
 
 bool GameQueryServices::QueryStreamingAssets(const std::string& fileName) {

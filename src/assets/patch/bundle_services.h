@@ -12,6 +12,8 @@ class BundleStream final : public FileStream {
  public:
   // The packaged settings' `BundleKey`.
   static unsigned char KEY();
+  // Undoes it, or does it, in place.
+  static void Combine(std::span<char> bytes, unsigned char key = KEY());
 
   using FileStream::FileStream;
 
@@ -28,6 +30,7 @@ class GameDecryptionServices final : public IDecryptionServices {
   std::string LoadFromMemory(const DecryptFileInfo& file);
   std::shared_ptr<Stream> LoadFromStream(const DecryptFileInfo& file) override;
   uint32_t GetManagedReadBufferSize() override { return 1024; }
+  std::string UnscrambleStream(const DecryptFileInfo& file, std::string bytes) override;
 };
 
 class GameQueryServices final : public IQueryServices {

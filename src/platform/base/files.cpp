@@ -1,5 +1,6 @@
 #include "platform/base/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/stat.h>
@@ -43,6 +44,50 @@ void RemoveLeftTemporaries(const std::string& path) {
   }
 }
 
+// A listing of a folder, which owns the descriptor that it is given.
+struct Listing {
+  explicit Listing(int folder) : entries(folder >= 0 ? fdopendir(folder) : nullptr) {
+    if (folder >= 0 && !entries) close(folder);
+  }
+  ~Listing() {
+    if (entries) closedir(entries);
+  }
+  // Null at the end.
+  const char* Next() {
+    while (const dirent* entry = readdir(entries)) {
+      if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..") return entry->d_name;
+    }
+    return nullptr;
+  }
+  DIR* entries;
+};
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+// Moves `name` from one folder into another, under a name that nothing there has yet.
+bool MoveUp(int from, const char* name, int to, uint64_t& made) {
+  for (;; ++made) {
+    const std::string fresh = fmt::format(".removed.{}", made);
+    if (renameat2(from, name, to, fresh.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EEXIST) return errno == ENOENT;
+  }
+}
+
+// Removes nothing where its place leads out of `home`.
+void MakeOwnFolder(const std::string& path, const std::string& home) {
+  struct stat status {};
+  for (int round = 0; round < 4; ++round) {
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
+    if (mkdir(path.c_str(), 0777) == 0) return;
+    if (errno != EEXIST) Fail("make", path);
+    if (!LiesWithin(fs::path(path).parent_path(), home)) {
+      throw IoError(fmt::format("cannot make {}: something else is there, and it leads out of {}", path, home));
+    }
+    if (unlink(path.c_str()) != 0 && errno != ENOENT && errno != EISDIR) Fail("make", path);
+  }
+  throw IoError(fmt::format("cannot make {}: something else keeps taking its place", path));
+}
+
 [[noreturn]] void FailLonger(const std::string& path, size_t limit) {
   throw IoError(fmt::format("cannot read {}: longer than {} bytes", path, limit));
 }
@@ -78,10 +123,58 @@ int OpenOwnFile(const std::string& path, int flags, std::string_view verb) {
     if (number < 0 && errno != ELOOP && errno != EISDIR && errno != EEXIST && errno != ENXIO) Fail(verb, path);
     if (number >= 0) close(number);
     if (round == kRounds) throw IoError(fmt::format("cannot {} {}: something else keeps taking its place", verb, path));
-    // That does not follow links, so nothing outside the folder goes.
-    std::error_code error;
-    fs::remove_all(path, error);
-    if (error) throw IoError(fmt::format("cannot {} {}: {}", verb, path, error.message()));
+    try {
+      RemoveTree(path);
+    } catch (const IoError& error) {
+      throw IoError(fmt::format("cannot {} {}: {}", verb, path, error.what()));
+    }
+  }
+}
+
+void RemoveTree(const std::string& path) {
+  const Descriptor top{open(path.c_str(), kFolderFlags)};
+  if (top.number < 0) {
+    if (errno == ENOENT || ((errno == ENOTDIR || errno == ELOOP) && (unlink(path.c_str()) == 0 || errno == ENOENT))) {
+      return;
+    }
+    Fail("remove", path);
+  }
+  // Each folder within gives its contents up to the top one and goes, so that no more than one is open at a time, and
+  // the rounds go on until the top one is empty. A racer that keeps filling it is given up on.
+  constexpr uint64_t kMostSteps = uint64_t{1} << 24;
+  uint64_t steps = 0, made = 0;
+  for (bool isEmpty = false; !isEmpty;) {
+    isEmpty = true;
+    Listing listing(openat(top.number, ".", kFolderFlags));
+    if (!listing.entries) Fail("remove", path);
+    while (const char* name = listing.Next()) {
+      isEmpty = false;
+      if (++steps > kMostSteps) throw IoError(fmt::format("cannot remove {}: something keeps filling it", path));
+      if (unlinkat(top.number, name, 0) == 0 || errno == ENOENT) continue;
+      if (errno != EISDIR && errno != EPERM) Fail("remove", path);
+      if (unlinkat(top.number, name, AT_REMOVEDIR) == 0 || errno == ENOENT) continue;
+      if (errno != ENOTEMPTY && errno != EEXIST) Fail("remove", path);
+      Listing inner(openat(top.number, name, kFolderFlags));
+      if (!inner.entries) continue;  // what was put in its place goes in the next round
+      while (const char* child = inner.Next()) {
+        if (!MoveUp(dirfd(inner.entries), child, top.number, made)) Fail("remove", path);
+      }
+      unlinkat(top.number, name, AT_REMOVEDIR);
+    }
+  }
+  if (rmdir(path.c_str()) != 0 && errno != ENOENT) Fail("remove", path);
+}
+
+void MakeOwnFolders(const std::string& home, const std::string& path) {
+  std::error_code error;
+  fs::create_directories(home, error);
+  fs::path folder = home;
+  const fs::path relative = fs::path(path).lexically_relative(home);
+  if (relative.empty()) throw ArgumentError(fmt::format("{} does not lie in {}", path, home));
+  for (const fs::path& part : relative) {
+    if (part == ".") continue;
+    if (part == "..") throw ArgumentError(fmt::format("{} does not lie in {}", path, home));
+    MakeOwnFolder(folder /= part, home);
   }
 }
 

@@ -19,6 +19,17 @@ int OpenRegularFile(const std::string& path, int flags, std::string_view verb);
 // descriptor.
 int OpenOwnFile(const std::string& path, int flags, std::string_view verb);
 
+// Removes what `path` names, never through a link: a folder with all that it holds, however deep, and anything else as
+// a name alone. It keeps no more than three descriptors open, so a folder nested past the process's limit of open files
+// goes too; none of what it meets is opened but folders. Raises an I/O error where something stays.
+void RemoveTree(const std::string& path);
+
+// Makes `home`, and then the folder `path` within it and those on the way, all places of this program's own: anything
+// in one of them but a folder, or a link to one, is removed first, such as a file, a pipe, or a link that leads
+// elsewhere (the link alone); but nothing in a folder that a link leads to out of `home`. Raises an I/O error, "cannot
+// make {folder}: …", where one cannot be made.
+void MakeOwnFolders(const std::string& home, const std::string& path);
+
 // Whether `path` lies inside `folder` once the links of both are followed.
 bool LiesWithin(const std::string& path, const std::string& folder);
 

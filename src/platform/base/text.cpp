@@ -95,6 +95,9 @@ constexpr std::string_view kAddressEnds = " \\\"'<>()[]{},;|!=&+*`";
 
 // A password is rarely longer, in characters; the bound keeps a long text's masking linear. A host name is never.
 constexpr size_t kMaxUserInfo = 256, kMaxHost = 255;
+// How far from its start a password longer than `kMaxUserInfo` characters is looked for, in bytes: room for the
+// scheme's "://" and the "@", escaped, is left within `kUserInfoReach`.
+constexpr size_t kPastBound = kUserInfoReach - 32;
 // A character takes at most 4 bytes, and a byte at most 6 in the text ("\u0040", "%E4"); a user name and a password
 // are each at most `kMaxUserInfo` characters.
 static_assert(2 * kMaxUserInfo * 4 * 3 + 4 * 6 <= kUserInfoReach);
@@ -140,9 +143,13 @@ std::optional<size_t> UserInfoEnd(std::string_view text, size_t start, bool with
     for (; IsUserCharacter(token.value) && count < kMaxUserInfo; token = TokenAt(text, at += token.size)) {
       count += CharactersOf(token);
     }
-    if (token.value != '@' || !withScheme || count == 0) break;
+    if (token.value != '@' || count == 0) break;
+    // Without a scheme there is no "user@" to mask: the mailbox goes on to its password.
+    const HostAfter host = HostAt(text, at + token.size, withScheme);
+    if (!withScheme && host != HostAfter::Loosely) break;
+    if (!withScheme) continue;
     if (!userEnd) userEnd = at;
-    if (HostAt(text, at + token.size, true) != HostAfter::Loosely) return userEnd;
+    if (host != HostAfter::Loosely) return userEnd;
   }
   if (token.value != ':' || (!withScheme && count == 0)) return userEnd;
 
@@ -156,19 +163,23 @@ std::optional<size_t> UserInfoEnd(std::string_view text, size_t start, bool with
   // follows, or at the first at all, when no "@" is followed so.
   at += token.size;
   if (!withScheme && TokenAt(text, at).value == '/') return std::nullopt;
+  // Past `kMaxUserInfo` characters the password runs to the first "@" after a scheme, and without one to the first that
+  // a host follows, looked for on its line, before another address, up to `kPastBound` bytes from the start.
   std::optional<size_t> loosely, first;
-  for (count = 0; count < kMaxUserInfo; count += CharactersOf(token), at += token.size) {
+  const size_t reach = start + kPastBound;
+  for (count = 0; count <= kMaxUserInfo || (!loosely && !first && at < reach);
+       count += CharactersOf(token), at += token.size) {
     token = TokenAt(text, at);
     const bool endsLine = token.size == 0 || (IsControl(token.value) && token.value != '\t') || IsIn(token.value, "<>");
     if (endsLine || (!withScheme && (IsIn(token.value, "\" ") || IsControl(token.value)))) break;
     // Another address starts: a password rarely holds one.
-    if (token.value == ':' && first) {
+    if (token.value == ':' && (first || count >= kMaxUserInfo)) {
       const Token slash = TokenAt(text, at + token.size);
       if (slash.value == '/' && TokenAt(text, at + token.size + slash.size).value == '/') break;
     }
     if (token.value != '@' || (count == 0 && !withScheme)) continue;
     const HostAfter host = HostAt(text, at + token.size, withScheme);
-    if (host == HostAfter::Surely || (host == HostAfter::Loosely && !withScheme)) return at;
+    if (host == HostAfter::Surely || (host != HostAfter::None && (!withScheme || count >= kMaxUserInfo))) return at;
     if (host == HostAfter::Loosely && !loosely) loosely = at;
     if (!first) first = at;
   }

@@ -39,9 +39,12 @@ bool IsWebAddress(std::string_view url);
 //   control character, a blank or one of \"'<>()[]{},;|!=&+*`. Failing that it runs to the first "@" that a host
 //   name follows, and then to the first "@" at all ("http://u:pw@"). "host:8080/" is a host and its port;
 // - without a scheme: a word "user:password@host" that goes on as an address, with a port, path, query or fragment
-//   ("u:pw@h/path"); so a mailbox such as "me@host" or "name:me@host" in prose stays;
+//   ("u:pw@h/path"), the user name a mailbox or not ("me@mail.example:pw@h/x"); so a mailbox such as "me@host" or
+//   "name:me@host" in prose stays;
 // and in each, characters written percent-encoded or as JSON escapes ("http:\/\/", "%3A%2F%2F", "\u0040"). A user
-// name and a password are each looked for up to 256 characters.
+// name is looked for up to 256 characters, and a password's end as above up to 256. A longer password runs to the
+// first "@" after a scheme, or to the first that a host follows without one, looked for on its line, up to another
+// address, and within `kUserInfoReach`.
 std::string MaskUserInfo(std::string_view text);
 // The most bytes that one masked user information spans, with its scheme's "://" and its escapes: a part of a text that
 // starts this far before another is masked there as in the whole text.

@@ -1,9 +1,12 @@
 #include "platform/engine/preferences.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 
 #include "platform/base/errors.h"
@@ -20,6 +23,36 @@ std::map<std::string, Json> values;
 bool changed = false;
 // The latest write failed. It is tried again when a value changes, or when the application ends.
 bool failed = false;
+// The file could be neither used nor set aside, and so nothing is written over it in this run.
+bool isHeld = false;
+
+// Where a set-aside file goes: the first of these names that nothing has.
+constexpr int kSetAsideNames = 16;
+
+// Renames the file under the first free one of its set-aside names, never over anything, and gives that name; or else
+// says why it could not.
+std::string SetAside(const std::string& path, bool& done) {
+  done = false;
+  for (int tried = 0; tried < kSetAsideNames; ++tried) {
+    std::string name = path + ".damaged" + (tried == 0 ? "" : fmt::format(".{}", tried));
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+      done = true;
+      return name;
+    }
+    // A file system that cannot rename so: a second name, which cannot replace anything either, then the first goes.
+    if (errno == EINVAL && link(path.c_str(), name.c_str()) == 0) {
+      if (unlink(path.c_str()) == 0) {
+        done = true;
+        return name;
+      }
+      const std::string why = std::generic_category().message(errno);
+      unlink(name.c_str());
+      return why;
+    }
+    if (errno != EEXIST) return std::generic_category().message(errno);
+  }
+  return fmt::format("{} names for it are taken", kSetAsideNames);
+}
 
 const Json* Find(const std::string& key, Json::Kind kind) {
   const auto found = values.find(key);
@@ -67,6 +100,7 @@ void Preferences::DeleteKey(const std::string& key) {
 }
 
 void Preferences::Save() {
+  if (isHeld) throw IoError(fmt::format("cannot write {}: it could be neither read nor set aside", filePath));
   failed = true;
   const std::string text = Json(Json::Members(values.begin(), values.end())).Dump(true);
   if (text.size() > kMaxFileSize) {
@@ -77,7 +111,8 @@ void Preferences::Save() {
 }
 
 void Preferences::SaveChanges(bool atTheEnd) {
-  if (changed && (atTheEnd || !failed)) LogErrors(Save);
+  // The warning of the start said why a held file is not written.
+  if (changed && !isHeld && (atTheEnd || !failed)) LogErrors(Save);
 }
 
 void Preferences::Open(std::string path) {
@@ -89,9 +124,14 @@ void Preferences::Open(std::string path) {
     values.insert(json.AsMembers().begin(), json.AsMembers().end());
   } catch (const Error& error) {
     // Such as a pipe, which no one may ever write to: it is set aside like a damaged file.
-    Log::Warning("{} cannot be used, and is kept as {}.damaged: {}", filePath, filePath, error.what());
-    std::error_code ignored;
-    std::filesystem::rename(filePath, filePath + ".damaged", ignored);
+    bool isAside = false;
+    const std::string aside = SetAside(filePath, isAside);
+    if (isAside) return Log::Warning("{} cannot be used, and is kept as {}: {}", filePath, aside, error.what());
+    isHeld = true;
+    Log::Warning(
+        "{} cannot be used, nor set aside ({}): it is kept as it is, and no preference is saved until the next "
+        "start: {}",
+        filePath, aside, error.what());
   }
 }
 

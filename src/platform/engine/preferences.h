@@ -27,7 +27,8 @@ class Preferences {
  private:
   friend class Engine;
 
-  // A damaged file is logged and set aside.
+  // A file that cannot be used is logged and set aside, under a name that nothing has; one that cannot be set aside is
+  // kept as it is, and nothing is saved over it in this run.
   static void Open(std::string path);
   // After a failed write, the next is tried when a value changes, and at the end.
   static void SaveChanges(bool atTheEnd = false);

@@ -84,15 +84,26 @@ struct AssetPackage::Host {
     return manifest;
   }
 
-  // None where there is none, or where it cannot be read, such as where it is not a regular file; then it is replaced
-  // at the next update.
+  // None where there is none, or where it cannot be read, such as where it is not a regular file or is longer than any
+  // manifest that the host may send; then it is replaced at the next update.
   std::optional<std::string> KeptManifest() const {
     try {
-      return ReadFileIfAny(manifestPath);
+      return ReadFileIfAny(manifestPath, kMaxManifestSize);
     } catch (const IoError& error) {
       Log::Warning("The cached manifest is not used: {}", error.what());
       return std::nullopt;
     }
+  }
+
+  // Whatever stands in its place goes, as nothing but the manifest belongs there; but not out of the data folder.
+  void Keep(std::string_view text) const {
+    const std::string folder = fs::path(manifestPath).parent_path();
+    MakeOwnFolders(Application::DataFolder(), folder);
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(manifestPath, error)) && LiesWithin(folder, Application::DataFolder())) {
+      RemoveTree(manifestPath);
+    }
+    WriteFileSafely(manifestPath, text);
   }
 
   std::string package;
@@ -131,9 +142,7 @@ void AssetPackage::UseHost(std::shared_ptr<IDecryptionServices> decryption, Host
   Manifest manifest = BuiltInManifest(_name);
   At("the manifest's public key", [&] { Ed25519::RequireKey(settings.publicKey); });
   const fs::path folder = fs::path(Application::DataFolder()) / "cache" / _name;
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) throw IoError(fmt::format("cannot make {}: {}", folder.string(), error.message()));
+  MakeOwnFolders(Application::DataFolder(), folder / "bundles");
 
   // The kept manifest is named after the built-in one, so that what an earlier install of the app kept is not found.
   const fs::path kept = folder / (Sha256::Of(manifest.Dump()) + ".manifest");
@@ -210,7 +219,7 @@ std::shared_ptr<Operation> AssetPackage::UpdateManifest(const std::string& versi
           if (verified.Version() != version) throw FormatError("the manifest is that of version " + verified.Version());
           return std::pair(std::move(verified), std::move(body));
         });
-    if (host->KeptManifest() != text) WriteFileSafely(host->manifestPath, text);
+    if (host->KeptManifest() != text) host->Keep(text);
     return std::move(manifest);
   };
   Carry(operation, fetch, [this, host = _host](Manifest manifest) {

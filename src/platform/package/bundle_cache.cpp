@@ -62,12 +62,15 @@ class File {
 
   int Number() const { return _number; }
 
-  // Gives how many bytes could be read.
-  int64_t Digest(Sha256& digest) const {
+  // Of the first `limit` bytes at most, which also go to `kept` where it is given. Gives how many bytes were read.
+  int64_t Digest(Sha256& digest, int64_t limit, std::string* kept = nullptr) const {
     char block[1 << 16];
     int64_t total = 0;
-    for (ssize_t count; (count = pread(_number, block, sizeof block, total)) > 0; total += count) {
+    for (ssize_t count;
+         total < limit && (count = pread(_number, block, std::min<int64_t>(sizeof block, limit - total), total)) > 0;
+         total += count) {
       digest.Add({block, static_cast<size_t>(count)});
+      if (kept) kept->append(block, count);
     }
     return total;
   }
@@ -85,7 +88,11 @@ class Attempt {
   void Run(const std::string& url, const FetchLimits& limits, const Deadline& deadline, const std::stop_token& stop) {
     if (!Claim(limits.timeout, deadline, stop)) return;
     if (IsThere()) return static_cast<void>(unlink(_partPath.c_str()));
-    _size = _part->Digest(_digest);
+    // What is longer than the bundle is not read: it can only be wrong, and it may be huge.
+    struct stat status {};
+    Check(fstat(_part->Number(), &status) == 0);
+    if (status.st_size > _bundle.size) Restart();
+    _size = _part->Digest(_digest, _bundle.size);
     if (_size >= _bundle.size) {
       if (Matches()) return Commit();
       Restart();
@@ -171,9 +178,9 @@ class Attempt {
     sync_file_range(_part->Number(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (rename(_partPath.c_str(), _path.c_str()) == 0) return;
     // A folder in the bundle's place would stop it at every start.
-    std::error_code error;
-    Check((errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) && fs::remove_all(_path, error) > 0 &&
-          rename(_partPath.c_str(), _path.c_str()) == 0);
+    Check(errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST);
+    RemoveTree(_path);
+    Check(rename(_partPath.c_str(), _path.c_str()) == 0);
   }
 
   void Check(bool succeeded) const {
@@ -190,10 +197,20 @@ class Attempt {
 
 }  // namespace
 
-bool IsIntact(const BundleInfo& bundle, const std::string& path) {
+std::optional<std::string> ReadIntact(const BundleInfo& bundle, const std::string& path) {
+  // A pipe is not even opened.
+  if (SizeOf(path) != bundle.size) return std::nullopt;
+  const File file(path, O_RDONLY | O_NONBLOCK);
+  struct stat status {};
+  if (file.Number() < 0 || fstat(file.Number(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_size != bundle.size) {
+    return std::nullopt;
+  }
   Sha256 digest;
-  return SizeOf(path) == bundle.size && File(path, O_RDONLY).Digest(digest) == bundle.size &&
-         digest.Finish() == bundle.sha256;
+  std::string bytes;
+  bytes.reserve(bundle.size);
+  if (file.Digest(digest, bundle.size, &bytes) != bundle.size || digest.Finish() != bundle.sha256) return std::nullopt;
+  return bytes;
 }
 
 BundleCache::BundleCache(std::string folder, std::vector<std::string> hosts, std::string home)
@@ -236,8 +253,7 @@ void BundleCache::Fetch(const BundleInfo& bundle, const FetchLimits& limits, con
   const Deadline deadline(limits.total);
   for (int tried = 0;; ++tried) {
     try {
-      std::error_code ignored;
-      fs::create_directories(_folder, ignored);
+      MakeOwnFolders(_home, _folder);
       const std::string url = JoinPath(_hosts.at(tried % _hosts.size()), bundle.FileName());
       Attempt(bundle, PathOf(bundle), progress).Run(url, limits, deadline, stop);
       progress = bundle.size;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <set>
 #include <stop_token>
 #include <string>
@@ -21,8 +22,9 @@ struct FetchLimits {
   double total = 0;
 };
 
-// Whether that file is the bundle's, by its size and digest.
-bool IsIntact(const BundleInfo& bundle, const std::string& path);
+// The bytes of that file where they are the bundle's, by its size and digest. They are read once, and no further than
+// the bundle's size, so what is checked is what is used.
+std::optional<std::string> ReadIntact(const BundleInfo& bundle, const std::string& path);
 
 // The folder of downloaded bundles. A file enters it whole and verified, or not at all. It has no state but the folder,
 // which any number of threads and processes may share.
@@ -30,7 +32,7 @@ class BundleCache {
  public:
   BundleCache() = default;
   // Tries go to the hosts in turn. Files are removed only while the folder, its links followed, lies in `home`, by
-  // default the folder itself.
+  // default the folder itself. The folders from `home` to it are the cache's own: what stands in their place goes.
   BundleCache(std::string folder, std::vector<std::string> hosts, std::string home = {});
 
   std::string PathOf(const BundleInfo& bundle) const;

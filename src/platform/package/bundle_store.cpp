@@ -18,19 +18,27 @@ BundleStore::BundleStore(std::string builtInFolder, std::optional<BundleCache> c
                          std::shared_ptr<IDecryptionServices> decryption)
     : _places{std::move(builtInFolder), std::move(cache)}, _decryption(std::move(decryption)) {}
 
-std::string BundleStore::Places::Locate(const BundleInfo& bundle, const FetchLimits& limits,
-                                        const std::stop_token& stop) const {
+BundleStore::Found BundleStore::Places::Locate(const BundleInfo& bundle, const FetchLimits& limits,
+                                               const std::stop_token& stop) const {
   return At("the bundle " + bundle.name, [&] {
-    if (std::string path = JoinPath(builtInFolder, bundle.FileName()); IsIntact(bundle, path)) return path;
+    const auto intact = [&](const std::string& path) -> std::optional<Found> {
+      std::optional<std::string> bytes = ReadIntact(bundle, path);
+      if (!bytes) return std::nullopt;
+      if (onFound) onFound(path);
+      return Found{path, std::move(*bytes)};
+    };
+    if (auto found = intact(JoinPath(builtInFolder, bundle.FileName()))) return std::move(*found);
     if (!cache) throw IoError("its file is missing or damaged");
-    std::string path = cache->PathOf(bundle);
+    const std::string path = cache->PathOf(bundle);
     if (cache->Has(bundle)) {
-      if (IsIntact(bundle, path)) return path;
+      if (auto found = intact(path)) return std::move(*found);
       cache->Remove(bundle);
     }
     cache->Fetch(bundle, limits, stop);
     cache->Flush({bundle});
-    return path;
+    // What was fetched is read again, as anything may have replaced it since.
+    if (auto found = intact(path)) return std::move(*found);
+    throw IoError("its file was changed once it was fetched");
   });
 }
 
@@ -49,7 +57,7 @@ std::shared_ptr<BundleStore::Search> BundleStore::Find(const BundleInfo& bundle)
   search->bundle = bundle;
   shared = search;
   BackgroundIo::Run([places = _places, bundle,
-                     path = search->path](std::stop_token stop) { *path = places.Locate(bundle, {}, stop); },
+                     found = search->found](std::stop_token stop) { *found = places.Locate(bundle, {}, stop); },
                     search);
   return search;
 }
@@ -57,27 +65,24 @@ std::shared_ptr<BundleStore::Search> BundleStore::Find(const BundleInfo& bundle)
 void BundleStore::Open(const Search& search) {
   if (_open.contains(search.bundle.sha256)) return;
   if (!search.Succeeded()) throw IoError(search.ErrorText());
-  Open(search.bundle, *search.path);
+  // Other loads that wait on the same search find the bundle open, or fail as this one does.
+  Open(search.bundle, std::move(*search.found));
 }
 
-void BundleStore::Open(const BundleInfo& bundle, const std::string& path) {
-  At("the bundle " + bundle.name, [&] { _open.emplace(bundle.sha256, Opened{Bundle(Unscramble(bundle, path))}); });
+void BundleStore::Open(const BundleInfo& bundle, Found found) {
+  At("the bundle " + bundle.name,
+     [&] { _open.emplace(bundle.sha256, Opened{Bundle(Unscramble(bundle, std::move(found)))}); });
 }
 
-std::string BundleStore::Unscramble(const BundleInfo& bundle, const std::string& path) const {
-  if (bundle.scrambling == Scrambling::None) return ReadFile(path);
+std::string BundleStore::Unscramble(const BundleInfo& bundle, Found found) const {
+  if (bundle.scrambling == Scrambling::None) return std::move(found.bytes);
   if (!_decryption) throw InvalidOperationError("it is scrambled, and the package has no decryption service");
-  const DecryptFileInfo file{bundle.name, path};
+  const DecryptFileInfo file{bundle.name, found.path};
   if (bundle.scrambling == Scrambling::Offset) {
-    std::string bytes = ReadFile(path);
-    bytes.erase(0, _decryption->LoadFromFileOffset(file));
-    return bytes;
+    found.bytes.erase(0, std::min<uint64_t>(_decryption->LoadFromFileOffset(file), found.bytes.size()));
+    return std::move(found.bytes);
   }
-  const std::shared_ptr<Stream> stream = _decryption->LoadFromStream(file);
-  std::string bytes, block(_decryption->GetManagedReadBufferSize(), '\0');
-  bytes.reserve(bundle.size);
-  while (const size_t count = stream->Read(block)) bytes.append(block, 0, count);
-  return bytes;
+  return _decryption->UnscrambleStream(file, std::move(found.bytes));
 }
 
 void BundleStore::CloseUnused(const Callback<bool(const std::string&)>& isInUse) {

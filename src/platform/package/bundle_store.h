@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,14 +16,23 @@
 namespace quorlen {
 
 // Opens bundles, from the app's files or else from the cache, and counts the locations that hold each open. A file is
-// verified whenever it is opened; one that is missing or damaged is fetched.
+// verified whenever it is opened, and what is opened is the very bytes that were verified; one that is missing or
+// damaged is fetched.
 class BundleStore {
  public:
-  // The search for a bundle's intact file.
+  // A bundle's intact file: where it is, and its bytes.
+  struct Found {
+    std::string path, bytes;
+  };
+  // The search for one.
   struct Search : Operation {
     BundleInfo bundle;
-    std::shared_ptr<std::string> path = std::make_shared<std::string>();
+    std::shared_ptr<Found> found = std::make_shared<Found>();
   };
+
+  // Called, on the thread that searches, with the path of each file that has been found intact, before it is opened;
+  // so that a test may change the file in between.
+  static inline std::function<void(const std::string&)> onFound;
 
   // Without a cache, there are only the app's files.
   BundleStore(std::string builtInFolder, std::optional<BundleCache> cache,
@@ -41,7 +51,7 @@ class BundleStore {
 
  private:
   struct Places {
-    std::string Locate(const BundleInfo& bundle, const FetchLimits& limits, const std::stop_token& stop) const;
+    Found Locate(const BundleInfo& bundle, const FetchLimits& limits, const std::stop_token& stop) const;
 
     std::string builtInFolder;
     std::optional<BundleCache> cache;
@@ -51,8 +61,8 @@ class BundleStore {
     std::set<std::string> holders;
   };
 
-  void Open(const BundleInfo& bundle, const std::string& path);
-  std::string Unscramble(const BundleInfo& bundle, const std::string& path) const;
+  void Open(const BundleInfo& bundle, Found found);
+  std::string Unscramble(const BundleInfo& bundle, Found found) const;
 
   const Places _places;
   const std::shared_ptr<IDecryptionServices> _decryption;

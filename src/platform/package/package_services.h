@@ -24,6 +24,9 @@ class IDecryptionServices {
   // The bundle in a file of the stream form, and the size of the blocks to read it in.
   virtual std::shared_ptr<Stream> LoadFromStream(const DecryptFileInfo& file) = 0;
   virtual uint32_t GetManagedReadBufferSize() = 0;
+  // The bundle in the bytes of such a file. The package reads a file once, checks those bytes and opens them, never the
+  // file again, which may have changed in the meantime.
+  virtual std::string UnscrambleStream(const DecryptFileInfo& file, std::string bytes) = 0;
 };
 
 class IQueryServices {

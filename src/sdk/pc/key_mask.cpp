@@ -1,8 +1,11 @@
 #include "sdk/pc/key_mask.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <limits>
+#include <span>
+#include <utility>
 
 #include "platform/base/encoding.h"
 #include "platform/base/text.h"
@@ -22,8 +25,17 @@ constexpr size_t kReadPerShown = 64;
 // Where a byte of a layer came from is kept in 32 bits; a longer text is read as far as that.
 constexpr size_t kLongestRead = std::numeric_limits<uint32_t>::max();
 constexpr long kLastCharacter = 0x10ffff;
-// A backslash and digits: C's octal, or Lua's decimal. Each reading is tried in a pass of its own.
+// A backslash and digits: C's octal, or Lua's decimal. A layer is read both ways.
 constexpr int kOctal = 8, kDecimal = 10;
+// What the layers that reading both ways makes may hold together, in bytes for each byte read, though never less than
+// for a text of `kLeastRead` bytes. Past that, what the layer that would make more stands for is not shown.
+constexpr size_t kDecodedPerRead = 8, kLeastRead = 64 << 10;
+// Of each key, the matches followed at once through the ways of reading one layer, and the steps that one of them may
+// take back on a byte while others are followed: past either, the text is shown as far as where they started.
+constexpr size_t kMaxMatches = 8, kMaxStepsBack = 64;
+// Escapes that read two ways are followed through texts whose escapes are shorter than this; a longer one, an HTML
+// reference of many digits, is not, and the text is shown as far as the matches under way before it.
+constexpr size_t kAhead = 64;
 
 int DigitOf(char c, int base) {
   const int digit = c >= '0' && c <= '9'                                         ? c - '0'
@@ -99,8 +111,9 @@ size_t Reach(std::string_view text, size_t at) {
   return text[at] == '%' || text[at] == '\\' ? kLongestEscape : 0;
 }
 
-// The escape at `at` undone onto `plain`: its length, or 0 for none. `sawDigits` notes a backslash and a digit.
-size_t DecodeAt(std::string_view text, size_t at, int base, std::string& plain, bool& sawDigits) {
+// The escape at `at` undone onto `plain`: its length, or 0 for none. `twoWays` becomes the first place of a backslash
+// and digits that octal and decimal read differently.
+size_t DecodeAt(std::string_view text, size_t at, int base, std::string& plain, size_t& twoWays) {
   const char c = text[at], next = at + 1 < text.size() ? text[at + 1] : '\0';
   long code = -1;
   std::pair<long, size_t> escape;
@@ -125,8 +138,9 @@ size_t DecodeAt(std::string_view text, size_t at, int base, std::string& plain, 
     return 2;
   }
   if (c == '\\' && next >= '0' && next <= '9') {
-    sawDigits = true;
-    if ((escape = ByteDigitsAt(text, at, base)).first >= 0) {
+    escape = ByteDigitsAt(text, at, base);
+    if (twoWays > at && escape != ByteDigitsAt(text, at, base == kOctal ? kDecimal : kOctal)) twoWays = at;
+    if (escape.first >= 0) {
       plain += static_cast<char>(escape.first);
       return escape.second;
     }
@@ -155,6 +169,8 @@ size_t UnescapeJsonAt(std::string_view text, size_t at, std::string& plain) {
 
 bool NamesAKey(std::string_view name) { return ToLower(name).find("key") != std::string::npos; }
 
+bool IsEscapeStart(char c) { return c == '%' || c == '\\' || c == '&'; }
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsInBareWord(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }
@@ -181,6 +197,14 @@ struct KeyMask::Sources {
     while (next < size && from[next] == from[stop - 1]) ++next;
     return Start(next);
   }
+  // The starts of bytes `first` to `stop`, all within the layer.
+  void AppendStarts(std::vector<uint32_t>& starts, size_t first, size_t stop) const {
+    if (from) {
+      starts.insert(starts.end(), from + first, from + stop);
+    } else {
+      for (size_t at = first; at < stop; ++at) starts.push_back(static_cast<uint32_t>(offset + at));
+    }
+  }
   Sources Part(size_t first, size_t stop) const {
     return {from ? from + first : nullptr, from ? 0 : offset + first, stop - first, End(stop)};
   }
@@ -191,7 +215,7 @@ struct KeyMask::Sources {
 struct KeyMask::Findings {
   std::vector<int32_t> marks;
   size_t exact = kNone;
-  bool sawDigits = false;
+  size_t decoded = 0, mostDecoded = 0;
 
   void MaskRun(size_t first, size_t stop) {
     if (first >= stop) return;
@@ -209,7 +233,12 @@ struct Layer {
   std::vector<uint32_t> from;
   size_t exact = kNone;
   bool changed = false;
+  // Long runs copied as they were, which the text decoded was searched in already.
+  std::vector<std::pair<size_t, size_t>> copied;
 };
+
+// A run copied shorter than this is searched again.
+constexpr size_t kSearchedRun = 256;
 
 // One layer of escapes undone by `undo`, which gives the length of the escape at a place, or 0. `escapes` are the
 // characters that may start one.
@@ -218,12 +247,17 @@ Layer Undone(std::string_view text, const auto& sources, size_t exact, std::stri
   Layer plain;
   plain.text.reserve(text.size());
   plain.from.reserve(text.size());
+  std::array<bool, 256> isEscape{};
+  for (const char c : escapes) isEscape[static_cast<unsigned char>(c)] = true;
   for (size_t at = 0; at < text.size();) {
     // Plain runs are copied whole.
-    const size_t run = std::min(text.find_first_of(escapes, at), text.size());
+    size_t run = at;
+    while (run < text.size() && !isEscape[static_cast<unsigned char>(text[run])]) ++run;
     if (plain.exact == kNone && exact < run) plain.exact = plain.text.size() + (exact - std::min(exact, at));
+    if (run - at >= kSearchedRun) plain.copied.emplace_back(plain.text.size(), plain.text.size() + run - at);
     plain.text.append(text, at, run - at);
-    for (; at < run; ++at) plain.from.push_back(static_cast<uint32_t>(sources.Start(at)));
+    sources.AppendStarts(plain.from, at, run);
+    at = run;
     if (at == text.size()) break;
     // The decoded text stops being known at the first escape that reads where `text` is not.
     if (plain.exact == kNone && exact != kNone && at + Reach(text, at) >= exact) plain.exact = plain.text.size();
@@ -247,6 +281,12 @@ Layer UnescapedJson(std::string_view content, const auto& sources, size_t exact)
                 [&](size_t at, std::string& plain) { return UnescapeJsonAt(content, at, plain); });
 }
 
+// One layer of every escape undone, a backslash and digits read in `base`.
+Layer UnescapedAll(std::string_view text, const auto& sources, size_t exact, int base, size_t& twoWays) {
+  return Undone(text, sources, exact, "%\\&",
+                [&](size_t at, std::string& plain) { return DecodeAt(text, at, base, plain, twoWays); });
+}
+
 }  // namespace
 
 KeyMask::KeyMask(std::vector<std::string> keys) {
@@ -265,10 +305,18 @@ KeyMask::KeyMask(std::vector<std::string> keys) {
 }
 
 // Every place of every key, in one pass over the text for each.
-void KeyMask::FindKeys(std::string_view text, const Sources& sources, size_t exact, Findings& findings) const {
+void KeyMask::FindKeys(std::string_view text, const Sources& sources, size_t exact, Findings& findings,
+                       std::span<const std::pair<size_t, size_t>> searched) const {
   for (const Key& key : _keys) {
     size_t matched = 0;
+    auto next = searched.begin();
     for (size_t at = 0; at < text.size(); ++at) {
+      // Within a run searched already, only what a key may span across its ends is searched again.
+      if (next != searched.end() && at == next->first + _longest && next->second >= at + _longest) {
+        at = next->second - _longest;
+        matched = 0;
+      }
+      if (next != searched.end() && at >= next->first + _longest) ++next;
       const char c = Compared(text[at]);
       while (matched > 0 && key.text[matched] != c) matched = key.border[matched - 1];
       if (key.text[matched] == c) ++matched;
@@ -282,7 +330,7 @@ void KeyMask::FindKeys(std::string_view text, const Sources& sources, size_t exa
   if (exact != kNone) findings.KnownUpTo(sources.Start(exact - std::min(exact, _longest - 1)));
 }
 
-bool KeyMask::MaskJson(std::string_view text, const Sources& sources, size_t exact, int decodings, int radix,
+bool KeyMask::MaskJson(std::string_view text, const Sources& sources, size_t exact, int decodings,
                        Findings& findings) const {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == kNone || (text[first] != '{' && text[first] != '[')) return false;
@@ -346,7 +394,7 @@ bool KeyMask::MaskJson(std::string_view text, const Sources& sources, size_t exa
     } else if (part.isString) {
       const Layer plain = UnescapedJson(content, contentSources, part.isCut ? content.size() : kNone);
       const Sources plainSources{plain.from.data(), 0, plain.text.size(), contentSources.end};
-      Mask(plain.text, plainSources, plain.exact, decodings - 1, radix, findings);
+      Mask(plain.text, plainSources, plain.exact, decodings - 1, findings);
     } else {
       FindKeys(content, contentSources, kNone, findings);
     }
@@ -354,38 +402,167 @@ bool KeyMask::MaskJson(std::string_view text, const Sources& sources, size_t exa
   return true;
 }
 
-void KeyMask::Mask(std::string_view text, const Sources& sources, size_t exact, int decodings, int radix,
-                   Findings& findings) const {
+void KeyMask::Mask(std::string_view text, const Sources& sources, size_t exact, int decodings, Findings& findings,
+                   bool isLayer, std::span<const std::pair<size_t, size_t>> searched, bool isSearched) const {
   // A JSON text is masked as a whole, and never decoded further but in its strings. A key may span its marks too.
-  FindKeys(text, sources, exact, findings);
-  if (decodings > 0 && MaskJson(text, sources, exact, decodings, radix, findings)) return;
-  Layer layer;
-  Sources layerSources = sources;
-  for (; decodings > 0; --decodings) {
-    Layer plain = Undone(text, layerSources, exact, "%\\&", [&](size_t at, std::string& decoded) {
-      return DecodeAt(text, at, radix, decoded, findings.sawDigits);
-    });
+  const std::pair<size_t, size_t> whole[] = {{0, text.size()}};
+  FindKeys(text, sources, exact, findings, isSearched ? whole : searched);
+  if ((decodings > 0 || isLayer) && MaskJson(text, sources, exact, decodings, findings)) return;
+  if (decodings <= 0) return;
+  // Where a backslash and digits read differently as octal and as decimal, each reading makes a layer, and within this
+  // one each such escape may be read either way.
+  size_t twoWays = kNone;
+  for (const int base : {kOctal, kDecimal}) {
+    const Layer plain = UnescapedAll(text, sources, exact, base, twoWays);
+    if (base == kOctal && twoWays != kNone) FindMixedKeys(text, sources, exact, findings, searched);
     if (!plain.changed) {
-      if (plain.exact != kNone) findings.KnownUpTo(layerSources.Start(plain.exact));
+      if (plain.exact != kNone) findings.KnownUpTo(sources.Start(plain.exact));
+    } else if (twoWays != kNone && (findings.decoded += plain.text.size()) > findings.mostDecoded) {
+      findings.KnownUpTo(sources.Start(0));
+      return;
+    } else {
+      Mask(plain.text, {plain.from.data(), 0, plain.text.size(), sources.end}, plain.exact, decodings - 1, findings,
+           true, plain.copied, twoWays != kNone);
+    }
+    if (twoWays == kNone) return;
+  }
+}
+
+void KeyMask::FindMixedKeys(std::string_view text, const Sources& sources, size_t exact, Findings& findings,
+                            std::span<const std::pair<size_t, size_t>> searched) const {
+  struct Match {
+    size_t matched, start;  // `start` in the text given
+  };
+  // Of one key, the matches under way at a place still ahead.
+  struct Place {
+    size_t count = 0;
+    std::array<Match, kMaxMatches + 1> matches{};
+  };
+  // What an escape makes, and its length.
+  struct Reading {
+    std::array<char, 4> bytes{};
+    size_t size = 1, length = 1;
+  };
+  std::string decoded;
+  // One way of reading the text at `at`, or two for a backslash and digits that octal and decimal read differently.
+  const auto readingsAt = [&](size_t at, std::array<Reading, 2>& readings) -> size_t {
+    const char c = text[at];
+    if (c == '\\' && at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9') {
+      size_t count = 0;
+      for (const int base : {kOctal, kDecimal}) {
+        const auto [value, length] = ByteDigitsAt(text, at, base);
+        const Reading reading = value < 0 ? Reading{{c}} : Reading{{static_cast<char>(value)}, 1, length};
+        if (count == 0 || reading.bytes[0] != readings[0].bytes[0] || reading.length != readings[0].length) {
+          readings[count++] = reading;
+        }
+      }
+      return count;
+    }
+    size_t length = 0, unused = kNone;
+    decoded.clear();
+    if (c == '%' || c == '\\' || c == '&') length = DecodeAt(text, at, kOctal, decoded, unused);
+    if (length == 0 || decoded.size() > readings[0].bytes.size()) {
+      readings[0] = {{c}};
+    } else {
+      readings[0] = {{}, decoded.size(), length};
+      std::ranges::copy(decoded, readings[0].bytes.begin());
+    }
+    return 1;
+  };
+  // The places ahead, each at its offset from the one read, of which there are fewer than `kAhead`: whether a reading
+  // leads there, and of each key the matches under way there.
+  std::array<bool, kAhead> isReached{};
+  std::vector<std::array<Place, kAhead>> ahead(_keys.size());
+  std::array<bool, 256> startsAKey{};
+  for (const Key& key : _keys) startsAKey[static_cast<unsigned char>(key.text[0])] = true;
+  size_t at = 0, live = 0;
+  auto next = searched.begin();
+  bool isLost = false;
+  const auto add = [&](Place& place, Match match) {
+    const auto end = place.matches.begin() + static_cast<ptrdiff_t>(place.count);
+    const auto same =
+        std::find_if(place.matches.begin(), end, [&](const Match& m) { return m.matched == match.matched; });
+    if (same != end) {
+      same->start = std::min(same->start, match.start);
+    } else if (place.count == kMaxMatches) {
+      isLost = true;
+    } else {
+      place.matches[place.count++] = match;
+      ++live;
+    }
+  };
+  isReached[0] = true;
+  for (size_t pending = 1; pending > 0 && !isLost;) {
+    while (!isReached[at % kAhead]) ++at;
+    isReached[at % kAhead] = false;
+    --pending;
+    // With nothing under way, plain bytes that cannot start a key are passed over, and so is a run searched already.
+    if (pending == 0 && live == 0) {
+      for (; next != searched.end() && next->second <= at + _longest; ++next) {
+      }
+      if (next != searched.end() && at >= next->first) at = std::max(at, next->second - _longest);
+      while (at < text.size() && !IsEscapeStart(text[at]) &&
+             !startsAKey[static_cast<unsigned char>(Compared(text[at]))]) {
+        ++at;
+      }
+    }
+    if (at >= text.size() || (exact != kNone && at + Reach(text, at) >= exact)) {
+      // A match under way reaches where the text is not known.
+      isLost = exact != kNone;
       break;
     }
-    layer = std::move(plain);
-    layerSources = {layer.from.data(), 0, layer.text.size(), sources.end};
-    text = layer.text;
-    exact = layer.exact;
-    FindKeys(text, layerSources, exact, findings);
-    if (MaskJson(text, layerSources, exact, decodings - 1, radix, findings)) break;
+    std::array<Reading, 2> readings;
+    const size_t count = readingsAt(at, readings);
+    for (const Reading& reading : std::span(readings).first(count)) {
+      // Past the places kept, the text is not followed on.
+      if ((isLost |= reading.length >= kAhead)) break;
+      pending += !std::exchange(isReached[(at + reading.length) % kAhead], true);
+    }
+    for (size_t k = 0; k < _keys.size() && !isLost; ++k) {
+      const Key& key = _keys[k];
+      Place& here = ahead[k][at % kAhead];
+      live -= here.count;
+      const bool isCrowded = count > 1 || here.count > 1;
+      here.matches[here.count++] = {0, sources.Start(at)};
+      for (const Reading& reading : std::span(readings).first(count)) {
+        for (Match match : std::span(here.matches).first(here.count)) {
+          for (const char raw : std::span(reading.bytes).first(reading.size)) {
+            const char c = Compared(raw);
+            for (size_t steps = 0; match.matched > 0 && key.text[match.matched] != c && !isLost; ++steps) {
+              isLost = isCrowded && steps == kMaxStepsBack;
+              match.matched = key.border[match.matched - 1];
+            }
+            if (key.text[match.matched] == c && match.matched++ == 0) match.start = sources.Start(at);
+            if (match.matched == key.text.size()) {
+              findings.MaskRun(match.start, sources.End(at + reading.length));
+              match.matched = key.border[match.matched - 1];
+            }
+          }
+          if (match.matched > 0) add(ahead[k][(at + reading.length) % kAhead], match);
+        }
+      }
+      if (!isLost) here.count = 0;
+    }
   }
+  if (!isLost) return;
+  // What the matches under way could not tell is not shown.
+  size_t first = sources.Start(std::min(at, text.size()));
+  for (const auto& places : ahead) {
+    for (const Place& place : places) {
+      for (const Match& match : std::span(place.matches).first(place.count)) first = std::min(first, match.start);
+    }
+  }
+  findings.KnownUpTo(first);
 }
 
 std::string KeyMask::Shown(std::string_view text, size_t read, size_t limit) const {
   read = std::min(read, kLongestRead);
   const size_t exact = text.size() > read ? read : kNone;
   text = text.substr(0, read);
-  Findings findings{.marks = std::vector<int32_t>(text.size() + 1)};
+  Findings findings{.marks = std::vector<int32_t>(text.size() + 1),
+                    .mostDecoded = std::max(text.size(), kLeastRead) * kDecodedPerRead};
   const Sources whole{nullptr, 0, text.size(), text.size()};
-  Mask(text, whole, exact, kMaxDecodings, kOctal, findings);
-  if (findings.sawDigits) Mask(text, whole, exact, kMaxDecodings, kDecimal, findings);
+  Mask(text, whole, exact, kMaxDecodings, findings);
 
   // Each run of masked bytes shows as one mask.
   const size_t known = std::min(findings.exact, text.size());

@@ -159,10 +159,14 @@ TEST_F(StartFlow, EachFailureEndsInItsBoxWhoseButtonTriesAgain) {
     host.Misbehave(path, fault);
     for (size_t left = Boxes().size(); left > 0; --left) Press();
   };
-  const std::string obstacle = scratch.Write("data/cache", "");
+  // What stands in the cache's place gives way, but the data folder is the player's.
+  const std::string data = scratch.Path("data");
+  fs::rename(data, data + ".aside");
+  scratch.Write("data", "");
   Scenes::Load("Launcher");
   expect("未能初始化程序包 !", "cannot make");
-  fs::remove(obstacle);
+  fs::remove(data);
+  fs::rename(data + ".aside", data);
 
   const std::pair<const char*, const char*> faults[] = {
       {"404", "404"}, {"500", "500"}, {"cut", "remaining"}, {"endless", "too long"}};

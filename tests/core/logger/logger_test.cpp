@@ -119,6 +119,23 @@ TEST_F(ErrorReport, APasswordInAnAddressIsMaskedOnEveryPath) {
   EXPECT_THAT(body, testing::Not(testing::ContainsRegex("w[1234]")));
 }
 
+TEST_F(ErrorReport, APasswordAtItsBoundAndAMailboxUserAreMaskedInTheLineAndTheReport) {
+  const std::string bound(256, 'w');
+  const std::string texts[] = {"fetch http://u:" + bound + "@host/a", "fetch u:" + bound + "@host/a",
+                               "fetch me@mail.example:pw7@host/x"};
+  for (const std::string& text : texts) {
+    Log::Error("{}", text);
+    Logger::LogError(text);
+  }
+  Check(5);
+  const std::string body = Receive();
+  EXPECT_THAT(TakeErrors(), ElementsAre(EndsWith("fetch http://***@host/a"), EndsWith("fetch ***@host/a"),
+                                        EndsWith("fetch ***@host/x")));
+  EXPECT_THAT(body, testing::AllOf(HasSubstr("fetch http://***@host/a"), HasSubstr("fetch ***@host/a"),
+                                   HasSubstr("fetch ***@host/x")));
+  EXPECT_THAT(body, testing::Not(testing::ContainsRegex("ww|pw7")));
+}
+
 TEST_F(ErrorReport, ALoggedTextCannotForgeAnEntry) {
   Lua("Client.LoggerHelper.Instance:Startup()");
   Log::Error("cannot open \"x\n | \nclientversion:forged\"");

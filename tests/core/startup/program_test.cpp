@@ -113,18 +113,33 @@ TEST_F(Program, ASignalEndsARequestThatHoldsTheFrame) {
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 3);
 }
 
-TEST_F(Program, PreferencesThatCannotBeUsedAreSetAsideAndTheGameGoesOn) {
+TEST_F(Program, PreferencesThatCannotBeUsedAreSetAsideUnderAFreeNameOrKept) {
   const std::string path = _folder.Path("data/preferences.json");
   std::string numbers = "{\"level\": [0";
   while (numbers.size() < (3 << 20)) numbers += ",0";
-  const std::pair<std::function<void()>, const char*> cases[] = {
-      {[&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "preferences.json: it is not a regular file"},
-      {[&] { _folder.Write("data/preferences.json", numbers + "]}"); }, "longer than 2097152 bytes"}};
-  for (const auto& [plant, error] : cases) {
-    SCOPED_TRACE(error);
+  numbers += "]}";
+  const auto aside = [&](int tried) { return path + ".damaged" + (tried == 0 ? "" : fmt::format(".{}", tried)); };
+  const auto pipe = [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+  const auto file = [&] { _folder.Write("data/preferences.json", numbers); };
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+    const char* error;
+    // Names already taken, by files of older set-asides; the first by a folder where so marked.
+    int taken;
+    bool isFolderFirst = false;
+  } cases[] = {{"a pipe", pipe, "preferences.json: it is not a regular file", 0},
+               {"a long file", file, "longer than 2097152 bytes", 0},
+               {"beside older ones", file, "longer than 2097152 bytes", 2},
+               {"beside a folder of that name", pipe, "it is not a regular file", 1, true},
+               {"where every name is taken", file, "nor set aside (16 names for it are taken)", 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     std::filesystem::remove_all(_folder.Path("data"));
     std::filesystem::create_directories(_folder.Path("data"));
-    plant();
+    for (int tried = c.isFolderFirst ? 1 : 0; tried < c.taken; ++tried) WriteFileSafely(aside(tried), "older");
+    if (c.isFolderFirst) WriteFileSafely(aside(0) + "/file", "older");
+    c.plant();
     Process client = Start(R"(
       print("level " .. Client.Preferences.GetInt("level", -1))
       Client.Preferences.SetInt("level", 2)
@@ -132,9 +147,19 @@ TEST_F(Program, PreferencesThatCannotBeUsedAreSetAsideAndTheGameGoesOn) {
     )");
     EXPECT_EQ(client.Wait(20), 0);
     EXPECT_THAT(client.Output(), HasSubstr("level -1\n"));
-    EXPECT_THAT(client.Errors(), HasSubstr(error));
+    EXPECT_THAT(client.Errors(), HasSubstr(c.error));
+    for (int tried = c.isFolderFirst ? 1 : 0; tried < c.taken; ++tried) EXPECT_EQ(ReadFile(aside(tried)), "older");
+    if (c.isFolderFirst) {
+      EXPECT_EQ(ReadFile(aside(0) + "/file"), "older");
+    }
+    if (c.taken == 16) {
+      EXPECT_THAT(client.Errors(), HasSubstr("it is kept as it is, and no preference is saved until the next start"));
+      EXPECT_TRUE(ReadFile(path) == numbers);
+      continue;
+    }
+    EXPECT_THAT(client.Errors(), HasSubstr("is kept as " + aside(c.taken)));
     EXPECT_THAT(ReadFile(path), HasSubstr("\"level\": 2"));
-    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    EXPECT_TRUE(std::filesystem::is_fifo(aside(c.taken)) || ReadFile(aside(c.taken)) == numbers);
   }
 }
 

@@ -104,6 +104,7 @@ TEST(Text, MasksTheUserInformationOfAddresses) {
       {"u:pw@h/path", "***@h/path"},
       {"host \"u:pw@h:81\"", "host \"***@h:81\""},
       {"u%3Apw%40h%2Fa", "***%40h%2Fa"},
+      {"me@mail.example:pw@h/x, me%40mail.example:pw@h:1", "***@h/x, ***@h:1"},
       // Ordinary text: no password, or no address.
       {"mail me@host, see http://host/u:p@x or ://x", "mail me@host, see http://host/u:p@x or ://x"},
       {"Re: me@host.com, name:me@host.com.", "Re: me@host.com, name:me@host.com."},
@@ -120,6 +121,21 @@ TEST(Text, MasksTheUserInformationOfAddresses) {
   const std::string wide = ReplaceAll(std::string(90, 'x'), "x", "密");
   EXPECT_EQ(MaskUserInfo("http://u:" + wide + "@h/ http://" + wide + ":" + wide + "@h/"),
             "http://***@h/ http://***@h/");
+
+  // A password of up to 256 characters ends where its host starts; a longer one at the first "@" on its line, within
+  // the reach of one address.
+  for (const size_t size : {255, 256, 257, 1000}) {
+    const std::string password = std::string(size - 1, 'p') + "#";
+    for (const std::string lead : {"http://u:", "http://me@mail.example:", "u:", "me@mail.example:"}) {
+      const std::string scheme = lead.starts_with("http") ? "http://" : "";
+      EXPECT_EQ(MaskUserInfo("a " + lead + password + "@h/x b@c"), "a " + scheme + "***@h/x b@c") << size << lead;
+    }
+  }
+  for (const std::string& text :
+       {"http://u:" + std::string(kUserInfoReach, 'p') + "@h/", "http://h:x" + std::string(300, 'p') + "\nme@h/",
+        "http://h:x" + std::string(300, 'p') + " http://a@h/"}) {
+    EXPECT_EQ(MaskUserInfo(text).substr(0, 300), text.substr(0, 300));
+  }
 
   // A long text of near-addresses is masked to its end.
   const std::string many =

@@ -3,13 +3,18 @@
 #include <fmt/core.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 
 #include "platform/base/files.h"
 #include "platform/engine/engine.h"
+#include "platform/package/bundle.h"
+#include "platform/package/bundle_store.h"
 #include "platform/package/downloader.h"
 #include "platform/package/integrity.h"
 #include "support/game_test.h"
@@ -220,12 +225,69 @@ TEST_F(PackageTest, ALoadEndsWithinTheTimeOutHoweverSlowlyTheBytesCome) {
   EXPECT_THAT(Cached(".bundle"), IsEmpty());
 }
 
+TEST_F(PackageTest, WhatIsOpenedIsWhatWasChecked) {
+  // Each file that has been found intact is swapped for a bundle that no manifest vouches for.
+  std::mutex lock;
+  std::vector<std::string> swapped;
+  BundleStore::onFound = [&](const std::string& path) {
+    WriteFileSafely(path + ".forged", Bundle::Pack({{"Assets/one/a.txt", "forged"}}));
+    fs::rename(path, path + ".genuine");
+    fs::rename(path + ".forged", path);
+    const std::lock_guard held(lock);
+    swapped.push_back(path);
+  };
+  const struct {
+    const char* place;
+    std::function<void()> prepare;
+    const char* text;
+  } cases[] = {{"built in", [] {}, "old"},
+               {"cached", [&] { ASSERT_EQ(Update() + Download(Tags{"one"}), ""); }, "new"},
+               {"fetched",
+                [&] {
+                  fs::remove_all(scratch.Path("data/cache"));
+                  ASSERT_EQ(Update(), "");
+                },
+                "new"}};
+  for (const bool isAsync : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(fmt::format("{}, {}", c.place, isAsync ? "loaded" : "read"));
+      fs::remove_all(scratch.Path("data/cache"));
+      Restart();
+      c.prepare();
+      Restart();
+      std::string text;
+      if (isAsync) {
+        const auto load = package.LoadAsync("Assets/one/a.txt");
+        ASSERT_EQ(Await(load), "");
+        text = load->asset.As<TextAsset>()->Text();
+      } else {
+        text = package.Read("Assets/one/a.txt");
+      }
+      EXPECT_EQ(text, c.text);
+      ASSERT_FALSE(swapped.empty());
+      for (const std::string& path : std::exchange(swapped, {})) fs::rename(path + ".genuine", path);
+    }
+  }
+  BundleStore::onFound = nullptr;
+}
+
 TEST_F(PackageTest, ADamagedOrOutlivedCachedManifestGivesWayToTheBuiltInOne) {
   ASSERT_EQ(Update(), "");
   const std::string kept = Cached(".manifest").at(0);
   WriteFileSafely(kept, ReadFile(kept) + " ");
   Restart();
   EXPECT_EQ(package.Version(), "1.0.0");
+
+  // One longer than any that the host may send is not read.
+  fs::resize_file(kept, int64_t{3} << 30);
+  Restart();
+  EXPECT_EQ(package.Version(), "1.0.0");
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("longer than 67108864 bytes")));
+  ASSERT_EQ(Update(), "");
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("longer than 67108864 bytes")));
+  EXPECT_LT(fs::file_size(kept), 1u << 20);
+  Restart();
+  EXPECT_EQ(package.Version(), "1.1.0");
 
   ASSERT_EQ(Update(), "");
   publisher.PackApp(scratch.Path("app"), "2.0.0");
@@ -275,6 +337,87 @@ TEST_F(PackageTest, WhatStandsInAPartFilesPlaceGivesWayAndNothingElseIsWritten) 
   EXPECT_TRUE(fs::is_regular_file(bundle));
 }
 
+TEST_F(PackageTest, APartFileLongerThanItsBundleIsNotReadButBegunAgain) {
+  ASSERT_EQ(Update(), "");
+  ASSERT_EQ(Download(Tags{"two"}), "");
+  const std::string bundle = Cached(".bundle").at(0);
+  fs::remove(bundle);
+  // Reading all of it would take far longer than the download may.
+  WriteFileSafely(bundle + ".part", "");
+  fs::resize_file(bundle + ".part", int64_t{64} << 30);
+  EXPECT_EQ(Download(Tags{"two"}, {.retries = 0, .total = 10}), "");
+  Restart();
+  EXPECT_TRUE(package.Read("Assets/two/b.txt") == big);
+}
+
+TEST_F(PackageTest, WhatStandsInTheCachesOwnPlacesGivesWayAndTheStartGoesOn) {
+  ASSERT_EQ(Update(), "");
+  const std::string cache = scratch.Path("data/cache"), kept = Cached(".manifest").at(0);
+  const std::string mine = scratch.Write("mine", "mine"), nowhere = scratch.Path("nowhere");
+  const std::string folders[] = {cache, cache + "/DefaultPackage", cache + "/DefaultPackage/bundles"};
+  const std::pair<const char*, std::function<void(const std::string&)>> shapes[] = {
+      {"a file", [](const std::string& path) { WriteFileSafely(path, "mine"); }},
+      {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"a link to a file outside", [&](const std::string& path) { fs::create_symlink(mine, path); }},
+      {"a link that leads nowhere", [&](const std::string& path) { fs::create_symlink(nowhere, path); }},
+      {"a folder", [](const std::string& path) { WriteFileSafely(path + "/deeper/file", "mine"); }}};
+  for (const std::string& place : {folders[0], folders[1], folders[2], kept}) {
+    for (const auto& [shape, plant] : shapes) {
+      if ((place == kept) != (std::string_view(shape) == "a folder")) continue;
+      SCOPED_TRACE(fmt::format("{} in the place of {}", shape, place));
+      fs::remove_all(cache);
+      fs::create_directories(fs::path(place).parent_path());
+      plant(place);
+      Restart();
+      EXPECT_EQ(Update(), "");
+      EXPECT_EQ(Download(), "");
+      Restart();
+      EXPECT_EQ(package.Version(), "1.1.0");
+      EXPECT_EQ(package.Read("Assets/one/a.txt"), "new");
+      EXPECT_EQ(ReadFile(mine), "mine");
+      EXPECT_FALSE(fs::exists(nowhere));
+      TakeErrors();  // a kept manifest that cannot be read is reported
+    }
+  }
+
+  // But nothing goes in a folder that a link leads to out of the data folder.
+  fs::remove_all(cache);
+  const std::string outside = scratch.Write("outside/DefaultPackage", "mine");
+  fs::create_directory_symlink(fs::path(outside).parent_path(), cache);
+  EXPECT_THAT(ErrorOf([&] { Restart(); }), HasSubstr("leads out of"));
+  EXPECT_EQ(ReadFile(outside), "mine");
+}
+
+TEST_F(PackageTest, AFolderNestedPastTheLimitOfOpenFilesGivesWayToo) {
+  ASSERT_EQ(Update(), "");
+  ASSERT_EQ(Download(Tags{"two"}), "");
+  const std::string bundle = Cached(".bundle").at(0);
+  const auto open = static_cast<rlim_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+  const rlimit few{open + 64, open + 64};
+  for (const std::string& place : {bundle + ".part", bundle}) {
+    SCOPED_TRACE(place);
+    fs::remove(bundle);
+    std::string deep = place;
+    for (rlim_t level = 0; level < few.rlim_cur + 200; ++level) deep += "/d";
+    fs::create_directories(deep);
+    const pid_t child = fork();
+    if (child == 0) {
+      bool isRead = false;
+      try {
+        isRead = setrlimit(RLIMIT_NOFILE, &few) == 0 && package.Read("Assets/two/b.txt") == big;
+      } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+      }
+      _exit(isRead ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::is_regular_file(bundle));
+    EXPECT_FALSE(fs::exists(bundle + ".part"));
+  }
+}
+
 TEST_F(PackageTest, TheCacheRemovesOnlyItsOwnFilesAndNothingThroughALinkThatLeadsOut) {
   ASSERT_EQ(Update(), "");
   const std::string cache = "data/cache/DefaultPackage", stale(64, 'a');
@@ -317,12 +460,15 @@ TEST_F(PackageTest, AFullOrUnwritableCacheIsAnError) {
   EXPECT_THAT(error, HasSubstr("cannot write"));
   EXPECT_THAT(Cached(".bundle"), IsEmpty());
 
-  // Permissions would not stop a test that runs as root; a file in the folder's place does.
-  fs::remove_all(scratch.Path("data/cache"));
-  scratch.Write("data/cache", "");
-  EXPECT_THAT(Download(), HasSubstr("cannot write"));
-  EXPECT_THAT(Update(), HasSubstr("cannot write"));
+  // Permissions would not stop a test that runs as root, and what stands in the cache's place gives way; but the data
+  // folder is the player's.
+  fs::rename(scratch.Path("data"), scratch.Path("aside"));
+  scratch.Write("data", "");
+  EXPECT_THAT(Download(), HasSubstr("cannot make"));
+  EXPECT_THAT(Update(), HasSubstr("cannot make"));
   EXPECT_THAT(ErrorOf([&] { Restart(); }), HasSubstr("cannot make"));
+  fs::remove(scratch.Path("data"));
+  fs::rename(scratch.Path("aside"), scratch.Path("data"));
 }
 
 TEST_F(PackageTest, ABundleStaysOpenWhileOneOfItsAssetsIsHeld) {

@@ -5,6 +5,7 @@
 
 #include "platform/device/programs.h"
 #include "sdk/channel_test.h"
+#include "sdk/pc/digit_escapes.h"
 #include "sdk/recording_program.h"
 #include "support/process.h"
 
@@ -142,6 +143,20 @@ TEST_F(Hall, KeysAreMaskedInEveryFormAndLongFramesAreCut) {
   EXPECT_TRUE(Logs("收到大厅消息：" + std::string(1024, 'x')));
   Lua("sdk:SendMessageToHall('close %53ECRET2')");
   EXPECT_TRUE(Logs("连接关闭：***"));
+}
+
+TEST_F(Hall, AKeyBehindOctalAndDecimalEscapesIsMaskedInFrames) {
+  Listen();
+  Launch(5, "A");
+  Lua("sdk:Login()");
+  EXPECT_THAT(AwaitResult(), HasSubstr("Login result=true"));
+  Lua("sdk.Pfkey = 'Zq9'");
+  for (const auto& [what, text, layers] : DigitEscapesOf("Zq9")) {
+    SCOPED_TRACE(what);
+    Lua("sdk:SendMessageToHall([==[echo " + text + " end]==])");
+    EXPECT_TRUE(Logs("发送请求：echo *** end"));
+    EXPECT_TRUE(Logs("收到大厅消息：echo *** end"));
+  }
 }
 
 TEST_F(Hall, InitTestsEveryArgumentForEachValue) {

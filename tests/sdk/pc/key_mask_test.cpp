@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <sys/mman.h>
 
+#include "platform/base/text.h"
+#include "sdk/pc/digit_escapes.h"
+
 namespace quorlen {
 namespace {
 
@@ -45,6 +48,26 @@ TEST(KeyMask, SeesThroughEveryEscapeItNames) {
     SCOPED_TRACE(c.text.substr(0, 80));
     EXPECT_EQ(mask(c.text), c.shown);
   }
+}
+
+// A backslash and digits is C's octal or Lua's decimal, layer by layer, and escape by escape in the layer that writes
+// the key.
+TEST(KeyMask, ReadsBackslashDigitsBothWaysInEachLayer) {
+  const KeyMask mask({"Zq9x1"});
+  for (const auto& [what, text, layers] : DigitEscapesOf("Zq9x1")) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(mask("a " + text + " \\53 b"), "a *** \\53 b");
+    // A JSON string is a layer too.
+    if (layers < 8) {
+      EXPECT_EQ(mask(R"({"n":")" + ReplaceAll(text, "\\", "\\\\") + R"("})"), R"({"n":"***"})");
+    }
+  }
+  // A long text beside them is shown as it is.
+  const std::string pad(1 << 20, 'x');
+  EXPECT_EQ(mask(pad + " " + PercentEncoded("Zq9x1", 8) + " \\53"), pad + " *** \\53");
+  // Near misses stay as they are.
+  const std::string near = DigitEscaped("Zq9x2", "do") + DigitEscaped("Zq9x2", "od");
+  EXPECT_EQ(mask(near), near);
 }
 
 // The hall picks the keys: none of them may make the mask see its own work, or cost more than a pass per layer.

@@ -1,6 +1,7 @@
 #include "platform/device/native_library.h"
 #include "platform/render/display.h"
 #include "sdk/channel_test.h"
+#include "sdk/pc/digit_escapes.h"
 
 namespace quorlen {
 namespace {
@@ -107,6 +108,19 @@ TEST_F(NativeChannels, TheLauncherMasksKeysOfAnyLengthAndPackedTokens) {
                     testing::Each(testing::Not(HasSubstr("Zq9x1"))), testing::Each(testing::Not(HasSubstr("Zq+")))));
   EXPECT_EQ(Heard(),
             "InitSDK result=true error=初始化成功; Login result=true uid=42|token:SECRET|SECRET3 auth_key=Zq9x1");
+  TakeErrors();
+}
+
+TEST_F(NativeChannels, TheLaunchersPayLineMasksAKeyBehindOctalAndDecimalEscapes) {
+  library = "RqGameLauncher.dll";
+  SetLaunchArguments({BuildPath("tests/sdk/pc/game\\vmtqpc.exe"), "uid:42", "auth_key:Zq9x1"});
+  Start(21);
+  Lua("sdk:Login()");
+  for (const auto& [what, text, layers] : DigitEscapesOf("Zq9x1")) {
+    SCOPED_TRACE(what);
+    Calls("sdk:Pay(params{payment = [==[a=" + text + "&b=1]==]})");
+    EXPECT_THAT(TakeLines(), Contains("支付参数-----------   a=***&b=1"));
+  }
   TakeErrors();
 }
 

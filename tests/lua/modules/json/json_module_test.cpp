@@ -430,9 +430,12 @@ TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
           outOfMemory(doc.set, doc, "/kept/5/x", halves)
           outOfMemory(doc.set, doc, "/new", halves)
           assert(doc:stringify() == '{"kept":[1,2]}')
-          -- An object grown until memory runs out keeps every member that went in.
-          local big, count = ("x"):rep(1 << 16), 0
+          -- An object grown until memory runs out keeps every member that went in. What failed may have been small,
+          -- so a reserve gives the checks room.
+          local big, count, reserve = ("x"):rep(1 << 16), 0, ("r"):rep(1 << 20)
           outOfMemory(function() for i = 1, 1e9 do doc:set("/many/" .. i, big) count = i end end)
+          reserve = nil
+          collectgarbage()
           assert(count > 100 and doc:get("/many/" .. count) == big and doc:get("/many/" .. count + 1) == nil)
           doc:set("/many", false)
           assert(doc:stringify() == '{"kept":[1,2],"many":false}' and json.Document({1, 2}):stringify() == "[1,2]")
