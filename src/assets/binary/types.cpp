@@ -160,6 +160,8 @@ template <class Record, class Element, std::optional<std::vector<Element>> Recor
 struct script::Marshal<ArrayField<Record, Element, field>> {
   using List = Marshal<std::vector<Element>>;
 
+  static std::string Name(const ClassNamer& names) { return Nilable(List::Name(names)); }
+
   static auto& At(void* record) { return static_cast<Record*>(record)->*field; }
   static constexpr ViewKind kArrayView{
       .size = [](void* record) { return At(record) ? At(record)->size() : 0; },

@@ -22,13 +22,24 @@ const TypeModule kTypes([](Types& types) {
       }>("LoadLuaScripts");
 
   types.Add<AssetHelper>("AssetHelper")
+      .About("The entry to the game's assets, by location (\"Assets/AssetsPackages/prefabs/ui/Hello.prefab\").")
       .Method<&AssetHelper::LoadAsset<Object>>("LoadAsset")
+      .Doc("Loads the asset now; nil when there is none.", {"location"})
       .Method<&AssetHelper::AsynLoadAsset<Object>>("AsynLoadAsset")
+      .Doc(
+          "Loads the asset and calls back with it; with nil for a damaged file, or at once for a location that is "
+          "not listed.",
+          {"location", "onLoaded"})
       .Method<&AssetHelper::CancelLoadAsset>("CancelLoadAsset")
+      .Doc("Stops the loads of that location under way: their callbacks never run.", {"location"})
       .Method<&AssetHelper::UnloadUnusedAssets>("UnloadUnusedAssets")
+      .Doc("Unloads the assets that nothing refers to.")
       .Method<&AssetHelper::UnloadAsset>("UnloadAsset")
+      .Doc("Ends that asset or template; a later load reads its file again.", {"asset"})
       .Method<&AssetHelper::UnloadAllAsset>("UnloadAllAsset")
-      .Method<&AssetHelper::SetAssetCachesUnLoad>("SetAssetCachesUnLoad");
+      .Doc("Stops every load under way, whose callbacks then never run; despite its name it unloads nothing.")
+      .Method<&AssetHelper::SetAssetCachesUnLoad>("SetAssetCachesUnLoad")
+      .Doc("Whether the caches unload the bundles that they hold.", {"isUnload"});
 
   types.Add<AssetService>("Asset.AssetService")
       .Constructor<>()

@@ -20,20 +20,36 @@ const TypeModule kTypes([](Types& types) {
       .Method<&Sound::Stop>("Stop");
 
   types.Add<SoundManager, Behaviour>("AudioSound.SoundManager")
+      .About("Plays the game's clips by key: type 1 is music, any other an effect.")
       .Field<&SoundManager::MusicVolume>("MusicVolume")
       .Field<&SoundManager::EffectVolume>("EffectVolume")
       .Method<&SoundManager::AddSoundPath>("AddSoundPath")
+      .Doc("Names a clip by its location. Raises for a key that it has; a missing clip is logged.",
+           {"key", "type", "location"})
       .Method<&SoundManager::Play>("Play", Defaults(false, false, nullptr, nullptr))
+      .Doc("Plays the clip of that key, with a sign and a name to stop it by; nil for an unknown key.",
+           {"key", "isLoop", "isIgroeTimeScale", "sign", "name"})
       .Method<Overload<void()>(&SoundManager::Stop)>("Stop")
+      .Doc("Stops every player.")
       .Method<Overload<void(int)>(&SoundManager::Stop)>("Stop")
+      .Doc("Stops the players of that type.", {"type"})
       .Method<Overload<void(Tag)>(&SoundManager::Stop)>("Stop")
+      .Doc("Stops the newest player of that sign.", {"sign"})
       .Method<Overload<void(Tag, Tag)>(&SoundManager::Stop)>("Stop")
+      .Doc("Stops the newest player of that name, and of that sign if one is given.", {"name", "sign"})
       .Method<&SoundManager::MusicVolumeChange>("MusicVolumeChange")
+      .Doc("Sets the music's volume, 0 to 1, and that of the music playing.", {"volume"})
       .Method<&SoundManager::EffectVolumeChange>("EffectVolumeChange")
+      .Doc("Sets the effects' volume, 0 to 1, and that of the effects playing.", {"volume"})
       .Method<&SoundManager::MusicPitchChange>("MusicPitchChange")
+      .Doc("Sets the pitch of the music playing.", {"pitch"})
       .Method<&SoundManager::EffectPitchChange>("EffectPitchChange")
-      .Method<&SoundManager::GetShowInfo>("GetShowInfo");
-  types.Add<SoundHelper>("SoundHelper").Method<&SoundHelper::GetSoundManager>("GetSoundManager");
+      .Doc("Sets the pitch of the effects playing.", {"pitch"})
+      .Method<&SoundManager::GetShowInfo>("GetShowInfo")
+      .Doc("The name, sign, volume and pitch of each live player, newest first.");
+  types.Add<SoundHelper>("SoundHelper")
+      .Method<&SoundHelper::GetSoundManager>("GetSoundManager")
+      .Doc("The application's one sound manager; nil until the first scene has loaded.");
 
   types.Add<SoundItem>("SoundItem")
       .Saved<&SoundItem::_clipName>("_clipName")

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/engine/operation.h"
+#include "platform/script/script_class.h"
 
 struct lua_State;
 
@@ -134,6 +135,7 @@ struct Marshal;
 // nothing for the next frame, a number of seconds, one of the wait types, an operation, or another routine.
 template <>
 struct Marshal<Routine> {
+  static std::string Name(const ClassNamer&) { return "routine"; }
   static bool Is(lua_State* L, int index);
   static Routine Read(lua_State* L, int index);
   static void Push(lua_State* L, Routine routine);

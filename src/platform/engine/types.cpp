@@ -38,27 +38,53 @@ struct Searches {
   static Type<Self> Add(Types& types, std::string_view name) {
     Type<Self> type = types.Add<Self, Object>(name);
     type.template Property<&Self::GetTransform>("transform").template Property<&Owner>("gameObject");
-    type.template Method<&FirstHere>("GetComponent").template Method<&Here>("GetComponents");
-    type.template Method<&FirstBelow>("GetComponentInChildren", Defaults(false));
-    type.template Method<&Below>("GetComponentsInChildren", Defaults(false));
-    type.template Method<&FirstAbove>("GetComponentInParent").template Method<&Send>("SendMessage");
+    type.template Method<&FirstHere>("GetComponent")
+        .Doc("The first component of the type on the object, or nil.", {"type"});
+    type.template Method<&Here>("GetComponents").Doc("Those of the type on the object.", {"type"});
+    type.template Method<&FirstBelow>("GetComponentInChildren", Defaults(false))
+        .Doc("The first of the type on the object or below it, on active objects unless `includeInactive`.",
+             {"type", "includeInactive"});
+    type.template Method<&Below>("GetComponentsInChildren", Defaults(false))
+        .Doc("All of the type on the object and below it, as `GetComponentInChildren` looks.",
+             {"type", "includeInactive"});
+    type.template Method<&FirstAbove>("GetComponentInParent")
+        .Doc("The first of the type on the object or above it, on inactive objects too.", {"type"});
+    type.template Method<&Send>("SendMessage")
+        .Doc("Calls the method of that name on every component of the object that answers it; false if none does.",
+             {"method", "argument"});
     return type;
   }
 };
 
 void DescribeScene(Types& types) {
   Searches<SceneObject>::Add(types, "Engine.SceneObject")
+      .About(
+          "An object of the scene: a name, a transform and components. The engine owns it; a destroyed one raises "
+          "where it is used.")
       .Factory<&SceneObject::Create>(Defaults("New Object", nullptr))
+      .Doc("A new active object, at the top level or as the last child of `parent`.", {"name", "parent"})
       .Method<&SceneObject::Instantiate>("Instantiate")
+      .Doc(
+          "A copy of the object or template, with the references inside it pointing into the copy. Its name gains "
+          "\"(Clone)\".",
+          {"parent"})
       .Method<&SceneObject::Find>("Find")
+      .Doc("The first active object of that name, or at the end of that path (\"Main City/zhucheng\"), or nil.",
+           {"path"})
       .Method<&SceneObject::LayerNamed>("LayerNamed")
+      .Doc("The layer's number, or -1.", {"name"})
       .Property<&SceneObject::Layer, &SceneObject::SetLayer>("layer")
+      .Doc("0 to 31: cameras and raycasts choose by a mask of layers.")
       .Property<&SceneObject::Tag, &SceneObject::SetTag>("tag")
       .Property<&SceneObject::IsActiveSelf>("activeSelf")
       .Property<&SceneObject::IsActiveInHierarchy>("activeInHierarchy")
+      .Doc("Active itself, and every object above it too.")
       .Method<&SceneObject::SetActive>("SetActive")
+      .Doc("Switches the object on or off, and with it what is below it.", {"active"})
       .Method<&SceneObject::KeepAcrossScenes>("KeepAcrossScenes")
-      .Method<[](SceneObject& object, const TypeInfo& type) { return object.AddComponent(type); }>("AddComponent");
+      .Doc("Makes the object, and what is below it, outlive the scene.")
+      .Method<[](SceneObject& object, const TypeInfo& type) { return object.AddComponent(type); }>("AddComponent")
+      .Doc("Adds a component of the type, `object:AddComponent(Client.Effect)`, and gives it.", {"type"});
 
   Searches<Component>::Add(types, "Engine.Component");
 
@@ -95,10 +121,17 @@ void DescribeScene(Types& types) {
       .Method<&Transform::SetAsLastSibling>("SetAsLastSibling");
 
   types.Add<Scenes>("Engine.Scenes")
+      .About("The one current scene. Loading another destroys every object that is not kept across scenes.")
       .Method<&Scenes::Load>("Load")
+      .Doc(
+          "Loads a scene by its resource name or content location now. One that is missing or damaged raises, and "
+          "the current one stays.",
+          {"name"})
       .Method<&Scenes::LoadAsync>("LoadAsync")
+      .Doc("The same, at the start of the next frame; a failure is logged.", {"name"})
       .Property<&Scenes::CurrentName>("currentName")
-      .Property<&Scenes::OnLoaded>("onLoaded");
+      .Property<&Scenes::OnLoaded>("onLoaded")
+      .Doc("Raised with the scene's name, after its objects' `Created`.");
 }
 
 void DescribeAssets(Types& types) {
@@ -166,34 +199,53 @@ const TypeModule kTypes([](Types& types) {
   DescribeInput(types);
 
   types.Add<Time>("Engine.Time")
+      .About("The frame loop's clocks, in seconds. Game time is scaled; unscaled time is not.")
       .Property<&Time::Now>("time")
       .Property<&Time::UnscaledNow>("unscaledTime")
       .Property<&Time::Delta>("deltaTime")
+      .Doc("The length of this frame; inside a fixed step, the step's.")
       .Property<&Time::UnscaledDelta>("unscaledDeltaTime")
       .Constant("fixedDeltaTime", Time::kFixedStep)
       .Property<&Time::RealSinceStartup>("realtimeSinceStartup")
+      .Doc("Keeps running inside a frame, unless the frames are stepped by hand.")
       .Property<&Time::FrameCount>("frameCount")
-      .Property<&Time::Scale, &Time::SetScale>("timeScale");
+      .Property<&Time::Scale, &Time::SetScale>("timeScale")
+      .Doc("Between 0 and 100; holds from the next frame on.");
 
   types.Add<Application>("Engine.Application")
       .Method<&Application::Quit>("Quit", Defaults(0))
+      .Doc("Asks to end after this frame, with that exit status.", {"status"})
       .Property<&Application::targetFrameRate>("targetFrameRate")
+      .Doc("Frames a second; 0 or less for no limit.")
       .Property<&Application::runInBackground>("runInBackground")
+      .Doc("When false, frames pause while the window does not have the focus.")
       .Property<&Application::AppFolder>("appFolder")
       .Property<&Application::DataFolder>("dataFolder")
       .Property<&Object::LiveCount>("objectCount")
       .Property<&UsedHeapBytes>("heapBytes");
 
   types.Add<Preferences>("Engine.Preferences")
+      .About(
+          "The player's small values, kept across runs. Changes reach the disk at the end of their frame, all or "
+          "nothing. A key that is missing, or holds another kind of value, reads as the fallback.")
       .Method<&Preferences::GetInt>("GetInt", Defaults(0))
+      .Arguments({"key", "fallback"})
       .Method<&Preferences::SetInt>("SetInt")
+      .Arguments({"key", "value"})
       .Method<&Preferences::GetFloat>("GetFloat", Defaults(0))
+      .Arguments({"key", "fallback"})
       .Method<&Preferences::SetFloat>("SetFloat")
+      .Arguments({"key", "value"})
       .Method<&Preferences::GetString>("GetString", Defaults(""))
+      .Arguments({"key", "fallback"})
       .Method<&Preferences::SetString>("SetString")
+      .Arguments({"key", "value"})
       .Method<&Preferences::HasKey>("HasKey")
+      .Arguments({"key"})
       .Method<&Preferences::DeleteKey>("DeleteKey")
-      .Method<&Preferences::Save>("Save");
+      .Arguments({"key"})
+      .Method<&Preferences::Save>("Save")
+      .Doc("Writes now; raises when that fails.");
 
   types.Add<Log>("Engine.Log")
       .AnyThread()

@@ -39,10 +39,26 @@ class TypeBuilder {
   void AddConstant(std::string_view name, Value value);
   void AddBase(const ScriptClass* const* type, void* (*upcast)(void*));
 
+  // One line on what the member described last does, for the script reference. `arguments` names what scripts pass to
+  // a function, all of it or none.
+  TypeBuilder& Doc(std::string_view text, std::initializer_list<std::string_view> arguments = {});
+  // Names the arguments without a text.
+  TypeBuilder& Arguments(std::initializer_list<std::string_view> names);
+  // One line on what the class is for.
+  TypeBuilder& About(std::string_view text);
+
  protected:
-  void AddOverload(std::string_view name, ScriptMember::Body body, std::span<const ScriptMember::Check> parameters,
-                   bool variadic, const DefaultArguments& defaults);
-  void AddProperty(std::string_view name, bool isStatic, ScriptMember::Body get, ScriptMember::Body set);
+  struct PropertyParts {
+    bool isStatic;
+    ScriptMember::Body get;
+    ScriptMember::Body set;
+    ScriptTypeName type;
+    bool isVariable;
+    bool isEvent;
+  };
+
+  void AddOverload(std::string_view name, ScriptMember::Overload overload);
+  void AddProperty(std::string_view name, const PropertyParts& parts);
   void AddSavedField(std::string_view name, decltype(TypeInfo::SavedField::load) load,
                      decltype(TypeInfo::SavedField::copy) copy);
   void AddMessage(std::string_view name, decltype(TypeInfo::Message::deliver) deliver);
@@ -51,6 +67,11 @@ class TypeBuilder {
   bool _anyThread = false;
 
  private:
+  // Of what was described last.
+  std::string* _documented = nullptr;
+  ScriptMember::Overload* _overload = nullptr;
+  ScriptMember* _member = nullptr;
+
   ScriptMember& Member(std::string_view name);
 };
 
@@ -71,8 +92,20 @@ class Type : public TypeBuilder {
   // or a tuple gives several results.
   template <auto function>
   Type& Method(std::string_view name, const DefaultArguments& defaults = {}) {
-    using Bound = script::Function<T, function>;
-    AddOverload(name, &Bound::Call, Bound::Checks(), Bound::kIsVariadic, defaults);
+    AddOverload(name, script::Function<T, function>::Overload(defaults));
+    return *this;
+  }
+
+  Type& Doc(std::string_view text, std::initializer_list<std::string_view> arguments = {}) {
+    TypeBuilder::Doc(text, arguments);
+    return *this;
+  }
+  Type& Arguments(std::initializer_list<std::string_view> names) {
+    TypeBuilder::Arguments(names);
+    return *this;
+  }
+  Type& About(std::string_view text) {
+    TypeBuilder::About(text);
     return *this;
   }
 
@@ -100,11 +133,13 @@ class Type : public TypeBuilder {
     if constexpr (script::Variable<get>) {
       using Bound = script::Data<T, get>;
       if constexpr (Bound::kIsWritable) setter = &Bound::Set;
-      AddProperty(name, !Bound::kIsMember, &Bound::Get, setter);
+      AddProperty(name, {!Bound::kIsMember, &Bound::Get, setter, &script::NameOf<typename Bound::Stored>, true,
+                         Bound::kIsEvent});
     } else {
       using Bound = script::Function<T, get>;
       if constexpr (!std::is_null_pointer_v<decltype(set)>) setter = &script::Function<T, set>::Set;
-      AddProperty(name, Bound::kArity == 0, &Bound::Get, setter);
+      AddProperty(name, {Bound::kArity == 0, &Bound::Get, setter, &script::ResultsOf<typename Bound::Result>, false,
+                         Bound::kIsEvent});
     }
     return *this;
   }
@@ -113,7 +148,8 @@ class Type : public TypeBuilder {
   template <auto variable>
   Type& ReadOnly(std::string_view name) {
     using Bound = script::Data<T, variable>;
-    AddProperty(name, !Bound::kIsMember, &Bound::Get, nullptr);
+    AddProperty(name, {!Bound::kIsMember, &Bound::Get, nullptr, &script::NameOf<typename Bound::Stored>, true,
+                       Bound::kIsEvent});
     return *this;
   }
 
@@ -237,6 +273,7 @@ class Types {
                       bool isFlags = false) {
     TypeInfo& info = Register(fullName, typeid(E));
     classOf<E> = &info;
+    info.isEnum = true;
     info.isFlags = isFlags;
     for (const auto& [name, value] : values) TypeBuilder(info).AddConstant(name, value);
     return TypeBuilder(info);

@@ -97,30 +97,64 @@ TypeInfo& Types::Register(std::string_view fullName, const std::type_info& cppTy
 ScriptMember& TypeBuilder::Member(std::string_view name) {
   const auto found =
       std::ranges::find(_info.members, name, [](const auto& member) { return std::string_view(member->name); });
-  if (found != _info.members.end()) return **found;
-  return *_info.members.emplace_back(new ScriptMember{std::string(name), &_info, _anyThread});
+  if (found != _info.members.end()) return *(_member = found->get());
+  return *(_member = _info.members.emplace_back(new ScriptMember{std::string(name), &_info, _anyThread}).get());
 }
 
-void TypeBuilder::AddOverload(std::string_view name, ScriptMember::Body body,
-                              std::span<const ScriptMember::Check> parameters, bool variadic,
-                              const DefaultArguments& defaults) {
-  Member(name).overloads.push_back({body, parameters, variadic, defaults});
-}
-
-void TypeBuilder::AddProperty(std::string_view name, bool isStatic, ScriptMember::Body get, ScriptMember::Body set) {
+void TypeBuilder::AddOverload(std::string_view name, ScriptMember::Overload overload) {
   ScriptMember& member = Member(name);
-  member.isStatic = isStatic;
-  member.get = get;
-  member.set = set;
+  _overload = &member.overloads.emplace_back(std::move(overload));
+  _documented = &_overload->doc;
+}
+
+void TypeBuilder::AddProperty(std::string_view name, const PropertyParts& parts) {
+  ScriptMember& member = Member(name);
+  member.isStatic = parts.isStatic;
+  member.get = parts.get;
+  member.set = parts.set;
+  member.type = parts.type;
+  member.isVariable = parts.isVariable;
+  member.isEvent = parts.isEvent;
+  _documented = &member.doc;
+  _overload = nullptr;
 }
 
 void TypeBuilder::AddConstant(std::string_view name, Value value) {
-  Member(name).constant = std::make_shared<Value>(std::move(value));
+  ScriptMember& member = Member(name);
+  member.constant = std::make_shared<Value>(std::move(value));
+  _documented = &member.doc;
+  _overload = nullptr;
+}
+
+TypeBuilder& TypeBuilder::Doc(std::string_view text, std::initializer_list<std::string_view> arguments) {
+  if (!_documented) throw InvalidOperationError(fmt::format("a text of {} follows no member", _info.fullName));
+  *_documented = text;
+  return arguments.size() == 0 ? *this : Arguments(arguments);
+}
+
+TypeBuilder& TypeBuilder::Arguments(std::initializer_list<std::string_view> arguments) {
+  if (!_documented) throw InvalidOperationError(fmt::format("a text of {} follows no member", _info.fullName));
+  const ClassNamer anyName = [](const ScriptClass& type) { return type.name; };
+  const auto given = [&](ScriptTypeName type) { return !type(anyName).empty(); };
+  const size_t passed = _overload ? std::ranges::count_if(_overload->types, given) - _overload->onObject : 0;
+  if (passed != arguments.size()) {
+    throw InvalidOperationError(fmt::format("{}.{} names {} arguments where scripts pass {}", _info.fullName,
+                                            _member->name, arguments.size(), passed));
+  }
+  if (_overload) _overload->argumentNames.assign(arguments.begin(), arguments.end());
+  return *this;
+}
+
+TypeBuilder& TypeBuilder::About(std::string_view text) {
+  _info.doc = text;
+  return *this;
 }
 
 void TypeBuilder::AddSavedField(std::string_view name, decltype(TypeInfo::SavedField::load) load,
                                 decltype(TypeInfo::SavedField::copy) copy) {
   _info.savedFields.push_back({std::string(name), load, copy});
+  _documented = nullptr;
+  _overload = nullptr;
 }
 
 void TypeBuilder::AddMessage(std::string_view name, decltype(TypeInfo::Message::deliver) deliver) {

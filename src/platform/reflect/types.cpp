@@ -161,11 +161,18 @@ const TypeModule kTypes([](Types& types) {
       .Method<&AnimationCurve::Evaluate>("Evaluate");
 
   types.Add<Object>("Engine.Object")
+      .About(
+          "What the engine owns: scene objects, components and assets. Using one that is destroyed raises; "
+          "`Client.IsAlive(object)` tells.")
       .Property<&Object::Name, &Object::SetName>("name")
       .Method<&Object::InstanceId>("GetInstanceID")
+      .Doc("Above 0, and never given to another object.")
       .Method<[](const Object& object) -> const TypeInfo& { return TypeInfo::Of(object); }>("GetType")
+      .Doc("Its class, as `object:AddComponent` takes it.")
       .Method<&Object::Destroy>("Destroy")
-      .Method<&Object::DestroyImmediate>("DestroyImmediate");
+      .Doc("Destroys it at the end of the frame.")
+      .Method<&Object::DestroyImmediate>("DestroyImmediate")
+      .Doc("Destroys it now. A handler may destroy the object that is calling it.");
 
   types.Add<ByteBuffer>("Engine.ByteBuffer")
       .AnyThread()

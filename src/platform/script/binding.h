@@ -51,6 +51,19 @@ template <class... A>
 inline constexpr std::array<ScriptMember::Check, sizeof...(A)> kChecks{&MarshalOf<A>::Is...};
 template <class Bound, class... A>
 inline constexpr std::array<ScriptMember::Check, sizeof...(A) + 1> kMethodChecks{&IsSelf<Bound>, &MarshalOf<A>::Is...};
+template <class... A>
+inline constexpr std::array<ScriptTypeName, sizeof...(A)> kTypeNames{&NameOf<A>...};
+
+// Whether a function that is not a member takes the object that it is called on first.
+template <class Bound, class... A>
+constexpr bool TakesObjectFirst() {
+  if constexpr (sizeof...(A) == 0) {
+    return false;
+  } else {
+    using First = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+    return std::is_class_v<First> && std::is_base_of_v<First, Bound>;
+  }
+}
 
 template <class Bound, auto function, class Signature = decltype(ShapeOf(function)),
           class Indices = typename Signature::Indices>
@@ -61,6 +74,9 @@ struct Function<Bound, function, Shape<R, Self, A...>, std::index_sequence<I...>
   static constexpr bool kIsMember = !std::is_void_v<Self>;
   static constexpr size_t kArity = sizeof...(A) + kIsMember;
   static constexpr bool kIsVariadic = (std::is_same_v<std::decay_t<A>, Varargs> || ...);
+  static constexpr bool kOnObject = kIsMember || TakesObjectFirst<Bound, A...>();
+  using Result = R;
+  static constexpr bool kIsEvent = requires { MarshalOf<R>::kIsEvent; };
 
   // `skip` slots lie unused before the last argument.
   template <int skip = 0>
@@ -101,6 +117,18 @@ struct Function<Bound, function, Shape<R, Self, A...>, std::index_sequence<I...>
       return kChecks<A...>;
     }
   }
+
+  static std::span<const ScriptTypeName> Types() {
+    if constexpr (kIsMember) {
+      return kTypeNames<Bound, A...>;
+    } else {
+      return kTypeNames<A...>;
+    }
+  }
+
+  static ScriptMember::Overload Overload(std::shared_ptr<const std::vector<Value>> defaults) {
+    return {&Call, Checks(), kIsVariadic, std::move(defaults), Types(), &ResultsOf<R>, kOnObject};
+  }
 };
 
 template <auto pointer>
@@ -120,6 +148,7 @@ struct Data {
   }
   using Stored = std::remove_reference_t<decltype(At(nullptr))>;
   static constexpr bool kIsWritable = std::is_copy_assignable_v<Stored>;
+  static constexpr bool kIsEvent = requires { MarshalOf<Stored>::kIsEvent; };
 
   static int Get(lua_State* L) { return PushField(L, At(L), kIsMember); }
 

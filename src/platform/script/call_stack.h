@@ -29,6 +29,8 @@ struct CallStack {
 
 template <>
 struct script::Marshal<CallStack> {
+  // Scripts pass nothing for it: it is their own call stack.
+  static std::string Name(const ClassNamer&) { return ""; }
   static bool Is(lua_State*, int) { return true; }
   static CallStack Read(lua_State* L, int);
 };

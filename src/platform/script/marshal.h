@@ -29,9 +29,29 @@ void Push(lua_State* L, T&& value) {
   MarshalOf<T>::Push(L, std::forward<T>(value));
 }
 
+// What a reference page calls a `T` that crosses: see `ScriptTypeName`. A kind that does not name itself reads as
+// "any".
+template <class T>
+std::string NameOf(const ClassNamer& names) {
+  if constexpr (requires { MarshalOf<T>::Name(names); }) {
+    return MarshalOf<T>::Name(names);
+  } else {
+    return "any";
+  }
+}
+
+// Of several parameters or results: "integer, string".
+template <class... T>
+std::string NamesOf([[maybe_unused]] const ClassNamer& names) {
+  std::string joined;
+  ((joined += (joined.empty() ? "" : ", ") + NameOf<T>(names)), ...);
+  return joined;
+}
+
 // A described class. An engine object or a plain one that can share itself goes as itself, any other as a copy.
 template <class T>
 struct Marshal {
+  static std::string Name(const ClassNamer& names) { return NameOfClass(classOf<T>, typeid(T), names); }
   static bool Is(lua_State* L, int index) { return IsInstance(L, index, classOf<T>); }
   static T& Read(lua_State* L, int index) {
     if (!classOf<T>) ThrowUndescribed(typeid(T));
@@ -51,11 +71,13 @@ struct Marshal {
 
 template <>
 struct Marshal<std::nullptr_t> {
+  static std::string Name(const ClassNamer&) { return "nil"; }
   static void Push(lua_State* L, std::nullptr_t) { PushNil(L); }
 };
 
 template <>
 struct Marshal<bool> {
+  static std::string Name(const ClassNamer&) { return "boolean"; }
   static bool Is(lua_State* L, int index) { return KindAt(L, index) == Kind::Boolean; }
   static bool Read(lua_State* L, int index) { return ReadBool(L, index); }
   static void Push(lua_State* L, bool value) { PushBool(L, value); }
@@ -65,6 +87,7 @@ struct Marshal<bool> {
 template <std::integral T>
 struct Marshal<T> {
   using Limits = std::numeric_limits<std::conditional_t<sizeof(T) == 8, int64_t, T>>;
+  static std::string Name(const ClassNamer&) { return "integer"; }
   // An overload for a wider type or a float takes what does not fit.
   static bool Is(lua_State* L, int index) { return IsInteger(L, index, Limits::min(), Limits::max()); }
   static T Read(lua_State* L, int index) { return static_cast<T>(ReadInteger(L, index, Limits::min(), Limits::max())); }
@@ -73,6 +96,7 @@ struct Marshal<T> {
 
 template <std::floating_point T>
 struct Marshal<T> {
+  static std::string Name(const ClassNamer&) { return "number"; }
   static bool Is(lua_State* L, int index) { return KindAt(L, index) == Kind::Number; }
   static T Read(lua_State* L, int index) { return static_cast<T>(ReadNumber(L, index)); }
   static void Push(lua_State* L, T value) { PushNumber(L, value); }
@@ -81,6 +105,8 @@ struct Marshal<T> {
 template <class T>
 requires std::is_enum_v<T>
 struct Marshal<T> {
+  // Scripts see its values as integers.
+  static std::string Name(const ClassNamer& names) { return classOf<T> ? names(*classOf<T>) : "integer"; }
   static bool Is(lua_State* L, int index) { return IsInteger(L, index); }
   static T Read(lua_State* L, int index) { return static_cast<T>(ReadEnum(L, index, classOf<T>)); }
   static void Push(lua_State* L, T value) { PushInteger(L, static_cast<int64_t>(value)); }
@@ -88,6 +114,7 @@ struct Marshal<T> {
 
 template <class T>
 struct MarshalText {
+  static std::string Name(const ClassNamer&) { return "string"; }
   static bool Is(lua_State* L, int index) { return KindAt(L, index) == Kind::String; }
   static T Read(lua_State* L, int index) { return T(ReadString(L, index)); }
   static void Push(lua_State* L, std::string_view value) { PushString(L, value); }
@@ -102,6 +129,7 @@ struct Marshal<const char*> : MarshalText<std::string> {};
 // Shared bytes, or nil.
 template <>
 struct Marshal<std::shared_ptr<const std::string>> {
+  static std::string Name(const ClassNamer&) { return "string?"; }
   static void Push(lua_State* L, const std::shared_ptr<const std::string>& bytes) {
     bytes ? PushString(L, *bytes) : PushNil(L);
   }
@@ -109,6 +137,7 @@ struct Marshal<std::shared_ptr<const std::string>> {
 
 template <class T>
 struct Marshal<std::optional<T>> {
+  static std::string Name(const ClassNamer& names) { return Nilable(Marshal<T>::Name(names)); }
   static bool Is(lua_State* L, int index) { return IsNil(L, index) || Marshal<T>::Is(L, index); }
   static std::optional<T> Read(lua_State* L, int index) {
     if (IsNil(L, index)) return std::nullopt;
@@ -120,6 +149,7 @@ struct Marshal<std::optional<T>> {
 // The three ways to refer to an object all take nil for none.
 template <class T>
 struct MarshalNullable {
+  static std::string Name(const ClassNamer& names) { return Nilable(Marshal<T>::Name(names)); }
   static bool Is(lua_State* L, int index) { return IsNil(L, index) || IsInstance(L, index, classOf<T>); }
   static T* Address(lua_State* L, int index) { return IsNil(L, index) ? nullptr : &Marshal<T>::Read(L, index); }
 };
@@ -152,6 +182,7 @@ struct Marshal<std::shared_ptr<T>> : MarshalNullable<std::remove_const_t<T>> {
 
 template <MathValue T>
 struct Marshal<T> {
+  static std::string Name(const ClassNamer& names) { return NameOfClass(classOf<T>, typeid(T), names); }
   static std::span<const char* const> Names() {
     static constexpr const char *kAxes[] = {"x", "y", "z", "w"}, *kChannels[] = {"r", "g", "b", "a"},
                                 *kSides[] = {"x", "y", "width", "height"};
@@ -168,6 +199,7 @@ struct Marshal<T> {
 // A type as an argument. Declare the parameter as a const reference.
 template <std::derived_from<ScriptClass> T>
 struct Marshal<T> {
+  static std::string Name(const ClassNamer&) { return "type"; }
   static bool Is(lua_State* L, int index) { return TypeAt(L, index); }
   static const T& Read(lua_State* L, int index) {
     const ScriptClass* type = TypeAt(L, index);
@@ -179,6 +211,7 @@ struct Marshal<T> {
 
 template <>
 struct Marshal<Value> {
+  static std::string Name(const ClassNamer&) { return "any"; }
   static bool Is(lua_State*, int) { return true; }
   static Value Read(lua_State* L, int index) { return Value::Read(L, index); }
   static void Push(lua_State* L, const Value& value) { value.Push(L); }
@@ -186,6 +219,7 @@ struct Marshal<Value> {
 
 template <>
 struct Marshal<Varargs> {
+  static std::string Name(const ClassNamer&) { return "..."; }
   static bool Is(lua_State*, int) { return true; }
   static Varargs Read(lua_State* L, int index);
   static void Push(lua_State* L, const Varargs& values);
@@ -193,6 +227,7 @@ struct Marshal<Varargs> {
 
 template <class Handle, Kind kind>
 struct MarshalHandle {
+  static std::string Name(const ClassNamer&) { return kind == Kind::Table ? "table?" : "function?"; }
   static bool Is(lua_State* L, int index) { return IsNil(L, index) || KindAt(L, index) == kind; }
   static Handle Read(lua_State* L, int index) {
     if (!Is(L, index)) ThrowExpected(L, index, kind == Kind::Table ? "a table" : "a function");
@@ -225,6 +260,21 @@ int PushResults(lua_State* L, T&& result) {
   }
 }
 
+// What a function that returns an `R` gives scripts; empty for nothing.
+template <class R>
+std::string ResultsOf(const ClassNamer& names) {
+  using Plain = std::decay_t<R>;
+  if constexpr (std::is_void_v<R>) {
+    return "";
+  } else if constexpr (SeveralResults<Plain>) {
+    return [&]<class... T>(std::type_identity<std::tuple<T...>>) {
+      return NamesOf<T...>(names);
+    }(std::type_identity<decltype(std::tuple_cat(std::declval<Plain>()))>());
+  } else {
+    return NameOf<R>(names);
+  }
+}
+
 // What a parameter of type `A` is read as.
 template <class A>
 using ReadAs = decltype(MarshalOf<A>::Read(nullptr, 0));
@@ -243,6 +293,12 @@ concept Keepable = std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || 
 template <class Result, class... Args>
 struct Marshal<Callback<Result(Args...)>> {
   using Typed = Callback<Result(Args...)>;
+
+  static std::string Name(const ClassNamer& names) {
+    std::string name = "function(" + NamesOf<Args...>(names) + ")";
+    if constexpr (!std::is_void_v<Result>) name += ": " + NameOf<Result>(names);
+    return Nilable(std::move(name));
+  }
 
   struct Scripted final : Typed::Target {
     explicit Scripted(ScriptFunction f) : function(std::move(f)), claim(function) {}
@@ -312,6 +368,7 @@ template <class List>
 struct MarshalList {
   using Element = typename List::value_type;
 
+  static std::string Name(const ClassNamer& names) { return "{" + NameOf<Element>(names) + "}"; }
   static List& At(void* container) { return *static_cast<List*>(container); }
   static constexpr ViewKind kView{
       .size = [](void* list) { return At(list).size(); },
@@ -356,6 +413,9 @@ struct Marshal<T> {
   using Key = typename T::key_type;
   using Mapped = typename T::mapped_type;
 
+  static std::string Name(const ClassNamer& names) {
+    return "{[" + NameOf<Key>(names) + "] = " + NameOf<Mapped>(names) + "}";
+  }
   static T& At(void* container) { return *static_cast<T*>(container); }
   static constexpr ViewKind kView{.size = [](void* map) { return At(map).size(); },
                                   .pushByKey =
@@ -396,6 +456,10 @@ struct Marshal<T> {
 template <class... Args>
 struct Marshal<Event<Args...>> {
   using Handler = typename Event<Args...>::Handler;
+  static constexpr bool kIsEvent = true;
+
+  // Of its handlers, which scripts add with `:Add` and take away with `:Remove`.
+  static std::string Name(const ClassNamer& names) { return "function(" + NamesOf<Args...>(names) + ")"; }
 
   static Event<Args...>& At(void* event) { return *static_cast<Event<Args...>*>(event); }
   static constexpr ViewKind kView{

@@ -30,6 +30,7 @@ class PlainData {
 
 template <>
 struct script::Marshal<PlainData> {
+  static std::string Name(const ClassNamer&) { return "any"; }
   static void Push(lua_State* L, const PlainData& data) { data.Push(L); }
 };
 

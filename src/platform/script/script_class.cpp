@@ -78,6 +78,17 @@ std::string TypeName(const std::type_info& type) {
   return name.substr(name.rfind(':', name.find('<')) + 1);
 }
 
+std::string script::NameOfClass(const ScriptClass* type, const std::type_info& cppType, const ClassNamer& names) {
+  return type ? names(*type) : "(undescribed " + TypeName(cppType) + ")";
+}
+
+std::string script::Nilable(std::string name) {
+  if (name.ends_with('?')) return name;
+  // "function(): integer?" would say that the result may be nil.
+  if (name.find(": ") != std::string::npos) return '(' + name + ")?";
+  return name + '?';
+}
+
 void script::ThrowUndescribed(const std::type_info& type) {
   throw InvalidCastError(fmt::format("the type {} is not described", TypeName(type)));
 }

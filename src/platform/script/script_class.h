@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/base/callback.h"
 #include "platform/base/maths.h"
 #include "platform/base/object.h"
 
@@ -18,6 +19,12 @@ namespace quorlen {
 class ScriptTable;
 class Value;
 struct ScriptClass;
+
+// How a reference page names a described class.
+using ClassNamer = Callback<std::string(const ScriptClass&)>;
+// The Lua-facing name of a parameter's or a result's type, as the binding checks it: "integer", "Client.Vector3?".
+// Empty for a parameter that scripts do not pass.
+using ScriptTypeName = std::string (*)(const ClassNamer& names);
 
 // A host object of a described class.
 struct Instance {
@@ -41,6 +48,11 @@ struct ScriptMember {
     std::span<const Check> parameters;
     bool variadic;
     std::shared_ptr<const std::vector<Value>> defaults;  // of the last parameters
+    std::span<const ScriptTypeName> types;               // one for each of `parameters`
+    ScriptTypeName results = nullptr;                    // empty for none
+    bool onObject = false;                               // its first parameter is the object it is called on
+    std::string doc;
+    std::vector<std::string> argumentNames;  // of those that scripts pass, or none
   };
 
   std::string name;
@@ -51,6 +63,11 @@ struct ScriptMember {
   Body get = nullptr;  // finds the object at 1
   Body set = nullptr;  // finds the object at 1 and the value at 3
   std::shared_ptr<const Value> constant;
+  // Of a property.
+  ScriptTypeName type = nullptr;
+  bool isVariable = false;  // a data member or a static variable, not a getter
+  bool isEvent = false;
+  std::string doc;  // of a property or a constant
 };
 
 // A class or an enum as scripts see it. Filled once at start-up, by its description.
@@ -80,9 +97,11 @@ struct ScriptClass {
   std::vector<Base> bases;
   std::vector<std::unique_ptr<ScriptMember>> members;
   size_t inlineSize = 0;  // of a value that lives inside its userdata
-  bool isFlags = false;   // of an enum whose values combine
+  bool isEnum = false;
+  bool isFlags = false;  // of an enum whose values combine
   bool anyThread = false;
   Instance (*fromTable)(ScriptTable) = nullptr;  // of an interface that a script table can implement
+  std::string doc;                               // what it is for
 };
 
 // The description of `T`; null while it has none.
@@ -99,6 +118,11 @@ concept MathValue = std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || 
 namespace script {
 
 [[noreturn]] void ThrowUndescribed(const std::type_info& type);
+
+// A described class by its name, any other by its C++ name.
+std::string NameOfClass(const ScriptClass* type, const std::type_info& cppType, const ClassNamer& names);
+// Of what may also be nil.
+std::string Nilable(std::string name);
 
 // An instance of the object's own class where that is described, else of `T`.
 template <class T>

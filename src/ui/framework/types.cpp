@@ -101,16 +101,24 @@ void DescribeForms(Types& types) {
                                          {"Freez", Form::Freez},
                                          {"Close", Form::Close}});
   types.Add<IUIForm>("UI.IUIForm")
+      .About("A window, whether or not its template is loaded.")
       .Property<&IUIForm::Name>("Name")
       .Property<&IUIForm::Info>("Info")
+      .Doc("Nil until it has been loaded.")
       .Property<&IUIForm::Entity>("Entity")
+      .Doc("The window's objects: nil before the template has loaded, and after the unload sweep has destroyed it.")
       .Property<&IUIForm::FormCanvas>("FormCanvas")
       .Property<&IUIForm::IsDestroyed>("IsDestroyed")
       .Method<&IUIForm::Open>("Open")
+      .Doc("Shows the window, loading what is missing first.")
       .Method<&IUIForm::Close>("Close")
+      .Doc("Hides the window; also cancels a load.")
       .Method<&IUIForm::Refresh>("Refresh")
+      .Doc("Tells a showing window's `OnRefresh` handlers, and ends a freeze.")
       .Method<&IUIForm::Freez>("Freez")
-      .Method<&IUIForm::ToTop>("ToTop");
+      .Doc("Freezes an open window, telling its `OnFreez` handlers.")
+      .Method<&IUIForm::ToTop>("ToTop")
+      .Doc("Puts an open window back in its place among its layer's, as its settings say.");
   types.Add<UIForm, IUIForm>("UI.UIForm")
       .Property<&UIForm::State>("State")
       .Property<&UIForm::GetRectTransform>("RectTransform")
@@ -161,14 +169,26 @@ const TypeModule kTypes([](Types& types) {
   types.Add<UIRoot, UIContainer>("UI.UIRoot");
 
   types.Add<UIHelper>("UI.UIHelper")
+      .About(
+          "The entry to windows, by their dotted names (\"bag.Bag\"). All but `Init` raise until a root has "
+          "called that.")
       .Method<&UIHelper::Init>("Init")
+      .Doc("Makes this root the one that holds every window.", {"root"})
       .Method<&UIHelper::Open>("Open")
+      .Doc(
+          "Opens the window, making its form the first time. Nil, and logged, when the form cannot be made; the "
+          "next call tries again.",
+          {"name"})
       .Method<&UIHelper::Close>("Close")
+      .Doc("Closes the window if it has a form; makes none.", {"name"})
       .Method<&UIHelper::Find>("Find")
+      .Doc("The window's form, or nil if it has none yet; makes none.", {"name"})
       .Property<&UIHelper::Root>("Root")
       .Property<&UIHelper::UICamera>("UICamera")
+      .Doc("The camera that draws the windows.")
       .Property<&UIHelper::MainCanvas>("MainCanvas")
-      .Property<&UIHelper::UIEventSystem>("UIEventSystem");
+      .Property<&UIHelper::UIEventSystem>("UIEventSystem")
+      .Doc("What sends taps and clicks to the windows.");
 });
 
 }  // namespace

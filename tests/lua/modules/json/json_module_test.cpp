@@ -447,9 +447,12 @@ TEST_F(JsonModule, RunningOutOfMemoryRaisesAndKeepsTheDocument) {
           outOfMemory(doc.set, doc, "/kept/5/x", halves)
           outOfMemory(doc.set, doc, "/new", halves)
           assert(doc:stringify() == '{"kept":[1,2]}')
-          -- An object grown until memory runs out keeps every member that went in.
-          local big, count = ("x"):rep(1 << 16), 0
+          -- An object grown until memory runs out keeps every member that went in. What failed may have been small,
+          -- so a reserve gives the checks room.
+          local big, count, reserve = ("x"):rep(1 << 16), 0, ("r"):rep(1 << 20)
           outOfMemory(function() for i = 1, 1e9 do doc:set("/many/" .. i, big) count = i end end)
+          reserve = nil
+          collectgarbage()
           assert(count > 100 and doc:get("/many/" .. count) == big and doc:get("/many/" .. count + 1) == nil)
           doc:set("/many", false)
           assert(doc:stringify() == '{"kept":[1,2],"many":false}' and json.Document({1, 2}):stringify() == "[1,2]")
@@ -757,10 +760,14 @@ TEST_F(JsonModule, ValidatesAsTheLibraryDoes) {
       {'{"properties":{"a~/ b":{"type":"string"}}}', '{"a~/ b":1}'},
     }
     for i, case in ipairs(cases) do assert(same(case[1], case[2], "case " .. i), "case " .. i .. " was not judged") end
-    -- The library drops the patterns it cannot read (the empty one, the escapes and groups it lacks), and is no judge
-    -- of schemas that hold them.
-    for _, pattern in ipairs {"", "\\\\d", "(?:x)", "^x|y$"} do
-      same('{"patternProperties":{"' .. pattern .. '":{"type":"string"}},"additionalProperties":false}', '{"a":1}', pattern)
+    -- Where the library's dialect reads `^` or `$` otherwise than ECMA-262, or it cannot read a pattern and drops it (the
+    -- empty one, the escapes and groups it lacks), it is not asked.
+    local dropping = '{"patternProperties":{"%s":{"type":"string"}},"additionalProperties":false}'
+    for _, case in ipairs {{'{"patternProperties":{".^a":{"type":"string"}}}', '{"x^a":1,"^a":1,"a":1}'},
+                           {'{"pattern":"a$b"}', '"a$b"'}, {'{"pattern":"^a|b$"}', '"ba"'},
+                           {dropping:format(""), '{"a":1}'}, {dropping:format("\\\\d"), '{"1":1}'},
+                           {dropping:format("(?:a)"), '{"a":1}'}} do
+      assert(not same(case[1], case[2], case[1]), case[1] .. " was judged")
     end
 
     -- Generated schemas and documents from parts where the two could differ.

@@ -4,7 +4,9 @@
 // function of a `SchemaDocument` and a `Document` that returns the library's verdict in the words of `validate` (true,
 // or false and its text), or nothing where the library cannot be trusted with the two:
 // - a pattern beyond what its regular expressions match soundly (counted repetitions, repeated groups, doubled
-//   quantifiers), or any pattern where the document holds bytes beyond ASCII or a zero byte;
+//   quantifiers), one that its dialect reads otherwise than ECMA-262 (`^` or `$` where they do not stand first and
+//   last), one that it cannot read and drops (the empty pattern, `\d`, `(?:`), or any pattern where the document holds
+//   bytes beyond ASCII or a zero byte;
 // - an object with a name twice, which its hashes cancel out;
 // - a validation whose state grows past 256 MiB, or that its checks refuse.
 // It is given the schema as compiled, where `additionalProperties: false` beside `patternProperties` stands in for a
