@@ -31,6 +31,7 @@ TEST(DocExamples, RunAsShown) {
   } cases[] = {
       {"docs/examples/town/try_town.lua", {"--project", SourcePath("docs/examples/town")}},
       {"docs/examples/town/try_guide.lua", {"--project", SourcePath("docs/examples/town")}},
+      {"docs/examples/town/try_list.lua", {"--project", SourcePath("docs/examples/town")}},
       {"docs/examples/preferences.lua", {"--project", SourcePath("sample")}},
       // The launcher's adapter logs its init code as an error, whatever it is.
       {"docs/examples/channels/launcher_login.lua",
@@ -74,6 +75,9 @@ TEST(DocExamples, ThePagesShowTheFilesThatRun) {
       {"docs/ui.md", "docs/examples/town/Assets/LuaScripts/game/guide/GuideForm.lua.bytes"},
       {"docs/ui.md", "docs/examples/town/Assets/LuaScripts/game/guide/TutorialForm.lua.bytes"},
       {"docs/ui.md", "docs/examples/town/try_guide.lua"},
+      {"docs/ui.md", "docs/examples/town/Assets/AssetsPackages/prefabs/ui/quest/Quests.prefab"},
+      {"docs/ui.md", "docs/examples/town/Assets/LuaScripts/game/quest/QuestsForm.lua.bytes"},
+      {"docs/ui.md", "docs/examples/town/try_list.lua"},
       {"docs/channels.md", "docs/examples/channels/launcher_login.lua"},
       {"docs/channels.md", "docs/examples/channels/login_360.lua"},
       {"docs/channels.md", "docs/examples/channels/login_hall.lua"},

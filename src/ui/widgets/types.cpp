@@ -53,19 +53,42 @@ void DescribeGridList(Types& types) {
 
   using List = DynamicInfinityListRender;
   types.Add<List, UIBehaviour>("DynamicInfinity.DynamicInfinityListRender")
+      .About(
+          "A list on the content of a `ScrollRect`, two levels below it, that shows many entries with a pool of "
+          "copies of one item, placed by their bottom left corners.")
       .Field<&List::ScrollDir>("ScrollDir")
+      .Doc("The axis that it scrolls along; vertical by default.")
       .Field<&List::CellSize>("CellSize")
+      .Doc("The size of each item.")
       .Field<&List::SpacingSize>("SpacingSize")
+      .Doc("The gap after each item, across and along.")
       .Field<&List::ColumnCount>("ColumnCount")
+      .Doc("How many items stand side by side across the scrolling axis; 1 by default.")
       .Field<&List::RenderGO>("RenderGO")
+      .Doc(
+          "The item that the pool copies, an object with a `DynamicInfinityItem`. It is not hidden: a template marks "
+          "it \"active\": false.")
       .Property<&List::Items>("Items")
+      .Doc("The pooled items, shown or not.")
       .Property<&List::AllItemCount>("AllItemCount")
+      .Doc("The number of entries that `SetDataCount` gave.")
       .Method<&List::InitRendererList>("InitRendererList")
+      .Doc(
+          "Builds the pool for the view's present size on its first call. `onUpdate(index, item)` binds an item to "
+          "entry `index`, from 0; `onSelect(index, item)` runs when an item gets the message \"Select\"; "
+          "`onCreate(id, item)` runs for each pooled item. A later call replaces the handlers and runs `onCreate` "
+          "again.",
+          {"onSelect", "onUpdate", "onCreate"})
       .Method<&List::SetDataCount>("SetDataCount")
+      .Doc("Sizes the content for `count` entries and frees every item; the next `UpdateRender` shows them.", {"count"})
       .Method<&List::RefreshDataProvider>("RefreshDataProvider")
+      .Doc("`SetDataCount` with the present count: binds every shown entry again at the next `UpdateRender`.")
       .Method<&List::UpdateRender>("UpdateRender")
+      .Doc("Binds the entries that have come into view. Call it whenever the content has moved.")
       .Method<&List::LocateRenderItemAtTarget>("LocateRenderItemAtTarget")
-      .Method<&List::SetParticleMask>("SetParticleMask");
+      .Doc("Scrolls, over `seconds`, until line `index`, counted from 1, starts the view.", {"index", "seconds"})
+      .Method<&List::SetParticleMask>("SetParticleMask")
+      .Doc("Has the viewport's `UIShaderMask`, if it has one, clip the items again.");
 }
 
 void DescribeLoopList(Types& types) {
