@@ -180,18 +180,35 @@ void DescribeGuides(Types& types) {
       .Method<&Execute<EndDrag>>("ExecuteEndDrag")
       .Method<[](const Value& self) { return !self.IfObject<Object>(); }>("IsDestroy");
   types.Add<UIEventGuider, Behaviour>("UIEventGuider")
+      .About(
+          "Turns the presses on its object into one event, whose kind is 0 when the pointer goes down, 1 when it "
+          "goes up and 2 for a click, in that order.")
       .Property<&UIEventGuider::OnTrigger>("OnTrigger")
+      .Doc("Raised with the kind and the pointer event.")
       .Method<&UIEventGuider::AddListener>("AddListener")
+      .Doc("Puts `f(kind, event)` on `OnTrigger`. A VM that ends drops its listeners.", {"f"})
       .Method<&UIEventGuider::RemoveListener>("RemoveListener")
+      .Doc("Takes `f` off `OnTrigger`.", {"f"})
       .Method<&UIEventGuider::Invoke>("Invoke")
+      .Doc("Raises `OnTrigger` from a script.", {"kind", "event"})
       .Method<&UIEventGuider::OnPointerDown>("OnPointerDown")
       .Method<&UIEventGuider::OnPointerUp>("OnPointerUp")
       .Method<&UIEventGuider::OnPointerClick>("OnPointerClick");
   types.Add<NoviceGuide>("Framework.Guide.NoviceGuide")
+      .About("Helpers that place a guide's spot over its target.")
       .Property<&NoviceGuide::corners>("corners")
+      .Doc("The array that `GetWorldCorners` fills, again at each call.")
       .Method<&NoviceGuide::GetWorldCorners>("GetWorldCorners")
+      .Doc("The image's four world corners, bottom left, top left, top right and bottom right, indexed from 0.",
+           {"image"})
       .Method<&NoviceGuide::GetSmoothDamp>("GetSmoothDamp")
-      .Method<&NoviceGuide::ScreenPointToLocalPointInRectangle>("ScreenPointToLocalPointInRectangle");
+      .Doc(
+          "One frame's step of a spring that brings `current` to `target` in about `seconds`. Every caller shares one "
+          "speed: animate one value with it at a time.",
+          {"current", "target", "seconds"})
+      .Method<&NoviceGuide::ScreenPointToLocalPointInRectangle>("ScreenPointToLocalPointInRectangle")
+      .Doc("The screen point as a point of `rect`, as `camera` sees it; zero where it does not meet the rectangle.",
+           {"rect", "point", "camera"});
   types.Add<ChangeRayCast>("Framework.UI.ChangeRayCast")
       .Method<&ChangeRayCast::MousePosOnUi>("MousePosOnUi")
       .Method<&ChangeRayCast::CheckGuiRaycastObjects>("CheckGuiRaycastObjects")
