@@ -70,8 +70,10 @@ TEST(DocExamples, ThePagesShowTheFilesThatRun) {
     const char* file;
   } cases[] = {
       {"docs/scenes.md", "docs/examples/town/Assets/AssetsPackages/scenes/Town.scene"},
+      {"docs/scenes.md", "docs/examples/town/Assets/AssetsPackages/prefabs/ui/town/Town.prefab"},
       {"docs/scenes.md", "docs/examples/town/Assets/LuaScripts/game/town/TownForm.lua.bytes"},
       {"docs/scenes.md", "docs/examples/town/try_town.lua"},
+      {"docs/ui.md", "docs/examples/town/Assets/AssetsPackages/prefabs/ui/guide/Guide.prefab"},
       {"docs/ui.md", "docs/examples/town/Assets/LuaScripts/game/guide/GuideForm.lua.bytes"},
       {"docs/ui.md", "docs/examples/town/Assets/LuaScripts/game/guide/TutorialForm.lua.bytes"},
       {"docs/ui.md", "docs/examples/town/try_guide.lua"},
