@@ -35,13 +35,19 @@ void DescribeGridList(Types& types) {
   types.Add<Item, UIBehaviour>("DynamicInfinity.DynamicInfinityItem")
       .Property<&Item::_count>("_count")
       .Property<&Item::a>("a")
+      .Doc("Free for scripts.")
       .Property<&Item::Id>("Id")
+      .Doc("The item's number within its list's pool, from 1.")
       .Property<&Item::Index>("Index")
+      .Doc("The entry that it shows, from 0, or -1 while it shows none.")
       .Property<&Item::DRect>("DRect")
       .Property<&Item::OnSelectHandler>("OnSelectHandler")
       .Property<&Item::OnUpdateDataHandler>("OnUpdateDataHandler")
       .Method<&Item::SetData>("SetData")
+      .Doc("Binds it to entry `index` and switches it on.", {"index"})
       .Method<&Item::Select>("Select", Defaults(true))
+      .Doc("Calls the list's `onSelect` with its entry, where `isOn` is true; the message \"Select\" does the same.",
+           {"isOn"})
       .Message<[](Item& item) { item.Select(); }>("Select");
   types.Add<DynamicUILittleElement, Behaviour, IDynamicInfinityItem>("DynamicInfinity.DynamicUILittleElement")
       .Field<&DynamicUILittleElement::_rawKey>("_rawKey")
@@ -235,12 +241,20 @@ void DescribeEffects(Types& types) {
   types.Add<MaskAlphaClip, Behaviour>("MaskAlphaClip");
   types.Add<OutLineGradient, MeshEffect>("OutLineGradient")
       .Field<&OutLineGradient::BottomToTopColor>("BottomToTopColor")
+      .Doc("The outline's colours, from the bottom to the top.")
       .Field<&OutLineGradient::followAlpha>("followAlpha")
-      .Field<&OutLineGradient::EffectDistance>("EffectDistance");
+      .Doc("Whether the outline keeps the graphic's own alpha.")
+      .Field<&OutLineGradient::EffectDistance>("EffectDistance")
+      .Doc("How far each of the four copies is shifted.");
   types.Add<UpdateGradientColor, Behaviour>("UpdateGradientColor")
       .Field<&UpdateGradientColor::outLineGradient>("outLineGradient")
+      .Doc("The outline whose first two stops it animates.")
       .Field<&UpdateGradientColor::tweenTime>("tweenTime")
-      .Field<&UpdateGradientColor::updateColors>("updateColors");
+      .Doc("Seconds of a swing from one end to the other; above 0, or it does nothing.")
+      .Field<&UpdateGradientColor::updateColors>("updateColors")
+      .Doc(
+          "Four colours: the first stop swings between 0 and 1, and the second between 2 and 3. Any other count does "
+          "nothing.");
 }
 
 const TypeModule kTypes([](Types& types) {
