@@ -152,14 +152,36 @@ const Benchmark kJsonSharedVerdicts("json schema shared verdicts", [] {
       "items":{"allOf":[{"$ref":"#/definitions/a"},{"$ref":"#/definitions/b"},{"$ref":"#/definitions/a"},
       {"$ref":"#/definitions/b"}]}})",
                   full, true);
-  AtMost("two shared schemas over 300,000 arrays of one item, time ours / the library's",
-         Ratio(kept.Ours(), kept.Theirs(), 3), 1.0);
   // The library's validator keeps no verdicts, and holds next to nothing here: the bound is the document's own memory.
-  const double held = PeakBytes([&] {
-    json::Dom document;
-    json::ParseInto(document, full);
-  });
-  AtMost("the same, peak memory ours / the document as held", PeakBytes(kept.Ours()) / held, 4.0);
+  const auto timeAndMemory = [](const std::string& name, const Case& each, const std::string& text) {
+    AtMost(name + ", time ours / the library's", Ratio(each.Ours(), each.Theirs(), 3), 1.0);
+    const double held = PeakBytes([&] {
+      json::Dom document;
+      json::ParseInto(document, text);
+    });
+    AtMost("the same, peak memory ours / the document as held", PeakBytes(each.Ours()) / held, 4.0);
+  };
+  timeAndMemory("two shared schemas over 300,000 arrays of one item", kept, full);
+
+  // Messages of six kinds under a `oneOf` of six shared definitions, each with three shared checks of its own: nine
+  // verdicts on each message of two values, more than the cache holds, which it gives up rather than refuse.
+  const char* const kinds[] = {"chat", "move", "trade", "quest", "party", "mail"};
+  const std::string checks = R"({"$ref":"#/definitions/c0"},{"$ref":"#/definitions/c1"},{"$ref":"#/definitions/c2"})";
+  std::string kindsSchema =
+      R"({"definitions":{"c0":{"type":"object"},"c1":{"required":["kind"]},"c2":{"maxProperties":4})";
+  std::string oneOf;
+  for (int k = 0; k < 6; ++k) {
+    kindsSchema += ",\"k" + std::to_string(k) + "\":{\"allOf\":[" + checks +
+                   "],\"properties\":{\"kind\":{\"enum\":[\"" + kinds[k] + "\"]}}}";
+    oneOf += (k ? "," : "") + ("{\"$ref\":\"#/definitions/k" + std::to_string(k) + "\"}");
+  }
+  kindsSchema +=
+      R"(},"properties":{"messages":{"items":{"oneOf":[)" + oneOf + R"(]}},"last":{"anyOf":[)" + oneOf + "]}}}";
+  std::string messages = R"({"messages":[)";
+  for (int i = 0; i < 200000; ++i)
+    messages += (i ? R"(,{"kind":")" : R"({"kind":")") + std::string(kinds[i % 6]) + "\"}";
+  messages += R"(],"last":{"kind":"mail"}})";
+  timeAndMemory("six shared kinds under oneOf over 200,000 messages", Case(kindsSchema, messages, true), messages);
 });
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <sodium.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -337,11 +340,85 @@ namespace {
 // apply to one value; past this, or near the end of the stack, they stop.
 constexpr int kMaxDepth = 12000;
 
+// The verdicts of shared schemas on containers, as a cache: sets of `kWays` slots, the set of a verdict chosen by a
+// hash of its schema and value under the process's key, so that no document can choose which verdicts put out which.
+// It grows once three quarters full, up to a bound that it asks for once it is large; past that, a new verdict
+// takes the place of the oldest of its set. A verdict found moves to the front of its set.
+class VerdictCache {
+ public:
+  static constexpr size_t kSmall = size_t{1} << 16;
+
+  // The hash that places a verdict, for `Find` and `Keep`.
+  static uint64_t Hash(int schema, const DomValue* value) {
+    const uint64_t words[2] = {static_cast<uint64_t>(schema), reinterpret_cast<uintptr_t>(value)};
+    uint64_t hash = 0;
+    crypto_shorthash(reinterpret_cast<unsigned char*>(&hash), reinterpret_cast<const unsigned char*>(words),
+                     sizeof words, CanonicalHasher::ProcessKey().data());
+    return hash;
+  }
+
+  std::optional<bool> Find(uint64_t hash, int schema, const DomValue* value) {
+    if (_slots.empty()) return std::nullopt;
+    Slot* set = SetOf(hash);
+    for (size_t way = 0; way < kWays; ++way) {
+      if (set[way].value == value && set[way].schema == schema) {
+        const Slot found = set[way];
+        std::copy_backward(set, set + way, set + way + 1);
+        set[0] = found;
+        return found.valid;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // `bound` gives the most slots that the cache may have, and is asked once it has `kSmall`.
+  template <class Bound>
+  void Keep(uint64_t hash, int schema, const DomValue* value, bool valid, const Bound& bound) {
+    if (_held >= _slots.size() / 4 * 3 && _slots.size() < _bound) {
+      if (_slots.size() >= kSmall && !_bounded) {
+        _bound = std::max(kSmall, std::bit_floor(bound()));
+        _bounded = true;
+      }
+      if (_slots.size() < _bound) Grow();
+    }
+    Slot* set = SetOf(hash);
+    _held += set[kWays - 1].value == nullptr;
+    std::copy_backward(set, set + kWays - 1, set + kWays);
+    set[0] = {value, schema, valid};
+  }
+
+ private:
+  static constexpr size_t kWays = 4;
+  struct Slot {
+    const DomValue* value = nullptr;
+    int schema = 0;
+    bool valid = false;
+  };
+
+  Slot* SetOf(uint64_t hash) { return &_slots[(hash & (_slots.size() / kWays - 1)) * kWays]; }
+
+  // Twice the slots, each verdict in its new set in the order it had: a set's verdicts go to two sets, so none is lost.
+  void Grow() {
+    std::vector<Slot> old = std::exchange(_slots, std::vector<Slot>(std::max<size_t>(64, 2 * _slots.size())));
+    for (size_t at = old.size(); at-- > 0;) {
+      if (!old[at].value) continue;
+      Slot* set = SetOf(Hash(old[at].schema, old[at].value));
+      std::copy_backward(set, set + kWays - 1, set + kWays);
+      set[0] = old[at];
+    }
+  }
+
+  std::vector<Slot> _slots;
+  size_t _held = 0;
+  size_t _bound = ~size_t{0};
+  bool _bounded = false;
+};
+
 // One validation: in `kPlaced` mode it names the place of the first failure, else it only judges.
 class Walk {
  public:
   Walk(const DomValue& document, uint64_t budget, int shared)
-      : _document(document), _budget(budget), _scalarVerdicts(shared, kUnknown) {}
+      : _document(document), _budget(budget), _shared(shared), _scalarVerdicts(shared, kUnknown) {}
 
   template <bool kPlaced>
   bool Valid(const SchemaNode* schema, const DomValue& value);
@@ -373,6 +450,7 @@ class Walk {
   }
 
   bool Judge(const SchemaNode* schema, const DomValue& value);
+  size_t Values();
   template <bool kPlaced>
   bool ValidNumber(const SchemaNode& schema, const DomValue& value);
   template <bool kPlaced>
@@ -397,21 +475,17 @@ class Walk {
   uint64_t _budget;
   int _depth = 0;
   std::vector<Token> _path;
-  struct Seen {
-    int schema;
-    const DomValue* value;
-    bool operator==(const Seen&) const = default;
-  };
-  struct SeenHash {
-    size_t operator()(const Seen& seen) const {
-      return std::hash<const void*>()(seen.value) * 31 + static_cast<size_t>(seen.schema);
-    }
-  };
-  std::unordered_map<Seen, bool, SeenHash> _verdicts;
-  // How many verdicts on containers may be kept: a few for each value of the document, counted once they are many.
+  VerdictCache _verdicts;
+  // The slots of the cache: a few for each value of the document, once they are many.
   static constexpr size_t kVerdictsPerValue = 4;
-  size_t _verdictBound = size_t{1} << 16;
-  bool _counted = false;
+  // Verdicts on containers that were worked out rather than found kept. Were every verdict kept, there would be at most
+  // one for each shared schema and value; past that, what is put out of the cache is worked out again and again, and
+  // the validation stops.
+  uint64_t _misses = 0;
+  uint64_t _missBound = VerdictCache::kSmall;
+  bool _missesBounded = false;
+  int _shared;
+  size_t _values = 0;
   // The verdicts on the value without content judged last, by shared schema: a scalar or an empty container has no
   // content, so that its judgments come together, and are not kept beyond them.
   static constexpr int8_t kUnknown = -1;
@@ -460,17 +534,22 @@ bool Walk::Judge(const SchemaNode* schema, const DomValue& value) {
     _judged.push_back(schema->shared);
     return valid;
   }
-  const Seen key{schema->shared, &value};
-  if (const auto known = _verdicts.find(key); known != _verdicts.end()) return known->second;
+  const uint64_t hash = VerdictCache::Hash(schema->shared, &value);
+  if (const std::optional<bool> known = _verdicts.Find(hash, schema->shared, &value)) return *known;
+  if (++_misses > _missBound) {
+    if (!std::exchange(_missesBounded, true)) _missBound = std::max(_missBound, uint64_t{1} * _shared * Values());
+    if (_misses > _missBound) {
+      throw Error("the schema's references meet this document's values too many times to validate it");
+    }
+  }
   const bool valid = Valid<false>(schema, value);
-  if (_verdicts.size() >= _verdictBound && !std::exchange(_counted, true)) {
-    _verdictBound = std::max(_verdictBound, kVerdictsPerValue * CountValues(_document));
-  }
-  if (_verdicts.size() >= _verdictBound) {
-    throw Error("the schema's references meet this document's values too many times to validate it");
-  }
-  _verdicts.emplace(key, valid);
+  _verdicts.Keep(hash, schema->shared, &value, valid, [this] { return kVerdictsPerValue * Values(); });
   return valid;
+}
+
+size_t Walk::Values() {
+  if (_values == 0) _values = CountValues(_document);
+  return _values;
 }
 
 template <bool kPlaced>

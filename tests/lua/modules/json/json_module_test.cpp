@@ -739,6 +739,11 @@ TEST_F(JsonModule, ValidatesAsTheLibraryDoes) {
       {'{"properties":{"a~/ b":{"type":"string"}}}', '{"a~/ b":1}'},
     }
     for i, case in ipairs(cases) do assert(same(case[1], case[2], "case " .. i), "case " .. i .. " was not judged") end
+    -- Where the library's dialect reads `^` or `$` otherwise than ECMA-262, it is not asked.
+    for _, case in ipairs {{'{"patternProperties":{".^a":{"type":"string"}}}', '{"x^a":1,"^a":1,"a":1}'},
+                           {'{"pattern":"a$b"}', '"a$b"'}, {'{"pattern":"^a|b$"}', '"ba"'}} do
+      assert(not same(case[1], case[2], case[1]), case[1] .. " was judged")
+    end
 
     -- Generated schemas and documents from parts where the two could differ.
     math.randomseed(24)

@@ -4,7 +4,8 @@
 // function of a `SchemaDocument` and a `Document` that returns the library's verdict in the words of `validate` (true,
 // or false and its text), or nothing where the library cannot be trusted with the two:
 // - a pattern beyond what its regular expressions match soundly (counted repetitions, repeated groups, doubled
-//   quantifiers), or any pattern where the document holds bytes beyond ASCII or a zero byte;
+//   quantifiers), one that its dialect reads otherwise than ECMA-262 (`^` or `$` where they do not stand first and
+//   last), or any pattern where the document holds bytes beyond ASCII or a zero byte;
 // - an object with a name twice, which its hashes cancel out;
 // - a validation whose state grows past 256 MiB, or that its checks refuse.
 // It is given the schema as compiled, where `additionalProperties: false` beside `patternProperties` stands in for a
@@ -23,6 +24,7 @@
 
 #include "lua/host/lua_service.h"
 #include "lua/modules/json/json_dom.h"
+#include "lua/modules/json/json_pattern_oracle.h"
 #include "lua/modules/json/json_validator.h"
 #include "platform/base/errors.h"
 #include "platform/base/json_library.h"
@@ -104,6 +106,7 @@ class Bounded : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Bounded<V
 
 // Whether the library's regular expressions match `pattern` as ours do, and quickly.
 inline bool PlainPattern(std::string_view pattern) {
+  if (!json_pattern_oracle::SameInBothDialects(pattern)) return false;
   bool quantified = false, closed = false;
   for (const char c : pattern) {
     const bool quantifier = c == '*' || c == '+' || c == '?';

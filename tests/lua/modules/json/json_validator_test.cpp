@@ -1,5 +1,6 @@
 #include "lua/modules/json/json_validator.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
 #include <sys/resource.h>
@@ -132,9 +133,16 @@ TEST(JsonValidator, HashesByAKey) {
   EXPECT_EQ(hashes.size(), std::size(distinct));
 }
 
-// The verdicts a validation keeps stay within a few for each value of the document: a value without content keeps
-// none beyond its own judgment, and a schema that would keep more is refused. A child process runs under a limit of
-// its address space.
+std::string References(int from, int count, int every = 1 << 30) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += (i ? "," : "") + ("{\"$ref\":\"#/definitions/d" + std::to_string(from + i % every) + "\"}");
+  return text;
+}
+
+// The verdicts a validation keeps stay within a few slots for each value of the document, and past them the oldest
+// give way: schemas whose values meet many shared schemas validate all the same. A value without content keeps none
+// beyond its own judgment. A child process runs under a limit of its address space.
 TEST(JsonValidator, KeepsVerdictsInProportionToTheDocument) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitized build cannot run under a limit of its address space";
@@ -142,36 +150,99 @@ TEST(JsonValidator, KeepsVerdictsInProportionToTheDocument) {
   std::string schemaText = R"({"definitions":{)";
   const int shared = 100, items = 100000;
   for (int i = 0; i < shared; ++i) schemaText += (i ? "," : "") + ("\"d" + std::to_string(i) + "\":{\"maxItems\":5}");
-  schemaText += R"(},"items":{"allOf":[)";
   // Each twice, so that each is shared.
-  for (int i = 0; i < 2 * shared; ++i) {
-    schemaText += (i ? "," : "") + ("{\"$ref\":\"#/definitions/d" + std::to_string(i % shared) + "\"}");
-  }
-  schemaText += "]}}";
+  schemaText += R"(},"items":{"allOf":[)" + References(0, 2 * shared, shared) + "]}}";
   const Dom schema = Parsed(schemaText);
   const CompiledSchema compiled(schema);
   std::string empty = "[", full = "[";
   for (int i = 0; i < items; ++i) empty += i ? ",[]" : "[]", full += i ? ",[0]" : "[0]";
   const Dom emptyArrays = Parsed(empty + "]"), fullArrays = Parsed(full + "]");
+
+  // Messages of six kinds, each of which one of six shared definitions takes, each of those with three shared checks
+  // of its own: nine verdicts on each message, of two values.
+  const char* const kinds[] = {"chat", "move", "trade", "quest", "party", "mail"};
+  std::string messageSchema = R"({"definitions":{"d0":{"type":"object"},"d1":{"required":["kind"]},)"
+                              R"("d2":{"maxProperties":4})";
+  for (int k = 0; k < 6; ++k) {
+    messageSchema += fmt::format(R"(,"d{}":{{"allOf":[{}],"properties":{{"kind":{{"enum":["{}"]}}}}}})", k + 3,
+                                 References(0, 3), kinds[k]);
+  }
+  messageSchema += R"(},"properties":{"messages":{"items":{"oneOf":[)" + References(3, 6) + R"(]}},"last":{"anyOf":[)" +
+                   References(3, 6) + "]}}}";
+  const Dom messages = Parsed(messageSchema);
+  const CompiledSchema compiledMessages(messages);
+  const auto document = [&](const char* odd) {
+    std::string text = R"({"messages":[)";
+    for (int i = 0; i < 20000; ++i) {
+      text += fmt::format(R"({}{{"kind":"{}"}})", i ? "," : "", i == 12345 && odd ? odd : kinds[i % 6]);
+    }
+    return Parsed(text + R"(],"last":{"kind":"mail"}})");
+  };
+  const Dom good = document(nullptr), unknown = document("news");
   EXPECT_EXIT(
       {
         LimitAddressSpace(64 << 20);
-        if (compiled.Validate(emptyArrays)) std::_Exit(1);
-        try {
-          compiled.Validate(fullArrays);
-          std::_Exit(2);
-        } catch (const Error& error) {
-          if (std::string(error.what()) !=
-              "the schema's references meet this document's values too many times to validate it")
-            std::_Exit(3);
-        }
+        if (compiled.Validate(emptyArrays) || compiled.Validate(fullArrays)) std::_Exit(1);
+        if (compiledMessages.Validate(good)) std::_Exit(2);
+        const auto failure = compiledMessages.Validate(unknown);
+        if (!failure || failure->keyword != "oneOf" || failure->pointer != "#/messages/12345") std::_Exit(3);
         std::_Exit(0);
       },
       testing::ExitedWithCode(0), "");
-  // A few verdicts for each value are kept.
   const Dom fewer = Parsed(R"({"definitions":{"a":{"maxItems":5},"b":{"minItems":1}},
       "items":{"allOf":[{"$ref":"#/definitions/a"},{"$ref":"#/definitions/b"},{"$ref":"#/definitions/a"}]}})");
   EXPECT_FALSE(CompiledSchema(fewer).Validate(fullArrays));
+}
+
+// Each level of `twice` applies the next twice to one value, which only a kept verdict keeps from doubling the work at
+// each level: the verdict just kept survives however full the cache is of others. The name pattern is matched once
+// for each visit of a level, so the patterns' budget counts the visits.
+TEST(JsonValidator, KeepsTheVerdictJustWorkedOutWhenTheCacheIsFull) {
+  const int shared = 100, levels = 1000;
+  std::string schemaText = R"({"definitions":{"twice":{"properties":{"a":{"$ref":"#/definitions/twice"}},)"
+                           R"("patternProperties":{"a":{"$ref":"#/definitions/twice"}}})";
+  for (int i = 0; i < shared; ++i) schemaText += ",\"d" + std::to_string(i) + "\":{\"maxItems\":5}";
+  schemaText += R"(},"properties":{"flood":{"items":{"allOf":[)" + References(0, 2 * shared, shared) +
+                R"(]}},"deep":{"$ref":"#/definitions/twice"}}})";
+  const Dom schema = Parsed(schemaText);
+  const CompiledSchema compiled(schema);
+  std::string deep;
+  for (int i = 0; i < levels; ++i) deep += R"({"a":)";
+  deep += "1" + std::string(levels, '}');
+  // Without a flood, and after one of a million verdicts, ten times what the cache holds.
+  for (const int flood : {0, 10000}) {
+    std::string text = R"({"flood":[)";
+    for (int i = 0; i < flood; ++i) text += i ? ",[0]" : "[0]";
+    const Dom document = Parsed(text + R"(],"deep":)" + deep + "}");
+    EXPECT_FALSE(compiled.Validate(document, 16 * levels)) << flood;
+  }
+}
+
+// A verdict given up must be worked out again: where each level of a schema floods the cache between its two uses of
+// the next, the work would double at each level. The validation stops once it has worked out more verdicts than there
+// are pairs of a shared schema and a value.
+TEST(JsonValidator, StopsWhereVerdictsGivenUpWouldBeWorkedOutAgainWithoutEnd) {
+  const int shared = 100, levels = 20;
+  std::string schemaText =
+      R"({"$ref":"#/definitions/d100","definitions":{"flood":{"allOf":[)" + References(0, 2 * shared, shared) + "]}";
+  for (int i = 0; i < shared; ++i) schemaText += ",\"d" + std::to_string(i) + "\":{\"maxItems\":5}";
+  // The levels, d100 to d119, each with the flood between its two references to the next; d120 takes everything.
+  for (int i = 0; i < levels; ++i) {
+    const std::string next = "{\"$ref\":\"#/definitions/d" + std::to_string(shared + i + 1) + "\"}";
+    schemaText += fmt::format(R"(,"d{}":{{"allOf":[{},{{"items":{{"$ref":"#/definitions/flood"}}}},{}]}})", shared + i,
+                              next, next);
+  }
+  schemaText += fmt::format(R"(,"d{}":{{}}}}}})", shared + levels);
+  const Dom schema = Parsed(schemaText);
+  std::string text = "[";
+  for (int i = 0; i < 10000; ++i) text += i ? ",[0]" : "[0]";
+  const Dom document = Parsed(text + "]");
+  try {
+    CompiledSchema(schema).Validate(document);
+    ADD_FAILURE() << "validated";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "the schema's references meet this document's values too many times to validate it");
+  }
 }
 
 }  // namespace
