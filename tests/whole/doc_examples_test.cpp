@@ -31,6 +31,7 @@ TEST(DocExamples, RunAsShown) {
   } cases[] = {
       {"docs/examples/town/try_town.lua", {"--project", SourcePath("docs/examples/town")}},
       {"docs/examples/town/try_guide.lua", {"--project", SourcePath("docs/examples/town")}},
+      {"docs/examples/town/try_list.lua", {"--project", SourcePath("docs/examples/town")}},
       {"docs/examples/preferences.lua", {"--project", SourcePath("sample")}},
       // The launcher's adapter logs its init code as an error, whatever it is.
       {"docs/examples/channels/launcher_login.lua",
@@ -69,11 +70,16 @@ TEST(DocExamples, ThePagesShowTheFilesThatRun) {
     const char* file;
   } cases[] = {
       {"docs/scenes.md", "docs/examples/town/Assets/AssetsPackages/scenes/Town.scene"},
+      {"docs/scenes.md", "docs/examples/town/Assets/AssetsPackages/prefabs/ui/town/Town.prefab"},
       {"docs/scenes.md", "docs/examples/town/Assets/LuaScripts/game/town/TownForm.lua.bytes"},
       {"docs/scenes.md", "docs/examples/town/try_town.lua"},
+      {"docs/ui.md", "docs/examples/town/Assets/AssetsPackages/prefabs/ui/guide/Guide.prefab"},
       {"docs/ui.md", "docs/examples/town/Assets/LuaScripts/game/guide/GuideForm.lua.bytes"},
       {"docs/ui.md", "docs/examples/town/Assets/LuaScripts/game/guide/TutorialForm.lua.bytes"},
       {"docs/ui.md", "docs/examples/town/try_guide.lua"},
+      {"docs/ui.md", "docs/examples/town/Assets/AssetsPackages/prefabs/ui/quest/Quests.prefab"},
+      {"docs/ui.md", "docs/examples/town/Assets/LuaScripts/game/quest/QuestsForm.lua.bytes"},
+      {"docs/ui.md", "docs/examples/town/try_list.lua"},
       {"docs/channels.md", "docs/examples/channels/launcher_login.lua"},
       {"docs/channels.md", "docs/examples/channels/login_360.lua"},
       {"docs/channels.md", "docs/examples/channels/login_hall.lua"},

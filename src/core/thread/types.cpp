@@ -26,11 +26,17 @@ const TypeModule kTypes([](Types& types) {
 
   types.Add<CoroutineHelper>("CoroutineHelper")
       .Property<&CoroutineHelper::Global>("Global")
+      .Doc("The global driver, which goes on across scenes; made on first use.")
       .Method<&CoroutineHelper::StartCoroutine>("StartCoroutine")
+      .Doc("Starts a routine on the global driver, and gives its number for `StopCoroutine`.", {"routine"})
       .Method<&CoroutineHelper::StopCoroutine>("StopCoroutine")
+      .Doc("Stops the routine of that number on the global driver.", {"index"})
       .Method<&CoroutineHelper::StopAllCoroutine>("StopAllCoroutine")
+      .Doc("Stops every routine of the global driver.")
       .Method<Overload<std::shared_ptr<Driver>(bool, std::string)>(&CoroutineHelper::Create)>("Create")
-      .Method<Overload<std::shared_ptr<Driver>(std::string, bool)>(&CoroutineHelper::Create)>("Create");
+      .Doc("A driver of its own, on an object of that name, kept across scenes where `keep` is true.", {"keep", "name"})
+      .Method<Overload<std::shared_ptr<Driver>(std::string, bool)>(&CoroutineHelper::Create)>("Create")
+      .Doc("The same, its arguments the other way round.", {"name", "keep"});
 
   types.Add<CoroutineAsync>("Framework.Thread.CoroutineAsync")
       .Property<&CoroutineAsync::PoolId>("PoolId")

@@ -108,7 +108,7 @@ int OpenRegularFile(const std::string& path, int flags, std::string_view verb) {
   return number;
 }
 
-int OpenOwnFile(const std::string& path, int flags, std::string_view verb) {
+int OpenOwnFile(const std::string& path, int flags, std::string_view verb, const std::string& home) {
   if (path.find('\0') != path.npos) throw ArgumentError("a path cannot hold a zero byte");
   // A race with what keeps putting something else there ends after a few rounds.
   constexpr int kRounds = 4;
@@ -123,6 +123,10 @@ int OpenOwnFile(const std::string& path, int flags, std::string_view verb) {
     if (number < 0 && errno != ELOOP && errno != EISDIR && errno != EEXIST && errno != ENXIO) Fail(verb, path);
     if (number >= 0) close(number);
     if (round == kRounds) throw IoError(fmt::format("cannot {} {}: something else keeps taking its place", verb, path));
+    if (!home.empty() && !LiesWithin(fs::path(path).parent_path(), home)) {
+      if (unlink(path.c_str()) == 0 || errno == ENOENT) continue;
+      throw IoError(fmt::format("cannot {} {}: something else is there, and it leads out of {}", verb, path, home));
+    }
     try {
       RemoveTree(path);
     } catch (const IoError& error) {
@@ -211,13 +215,13 @@ std::optional<std::string> ReadFileIfAny(const std::string& path, size_t limit) 
   return ReadFile(path, Pipes::Refused, limit);
 }
 
-void WriteFileSafely(const std::string& path, std::string_view bytes) {
+void WriteFileSafely(const std::string& path, std::string_view bytes, const std::string& home) {
   std::error_code ignored;
   fs::create_directories(fs::path(path).parent_path(), ignored);
   RemoveLeftTemporaries(path);
   const std::string temporary = Temporary(path, gettid());
   try {
-    const Descriptor file{OpenOwnFile(temporary, O_WRONLY | O_EXCL, "write")};
+    const Descriptor file{OpenOwnFile(temporary, O_WRONLY | O_EXCL, "write", home)};
     while (!bytes.empty()) {
       const ssize_t count = write(file.number, bytes.data(), bytes.size());
       if (count < 0 && errno != EINTR) Fail("write", path);

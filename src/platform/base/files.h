@@ -15,9 +15,10 @@ int OpenRegularFile(const std::string& path, int flags, std::string_view verb);
 
 // Opens, with `flags` and O_CREAT, a file that only this program writes, such as a part file or a temporary, and never
 // through a link. A link, a folder, a pipe, a device, or a file with another name as well, that stands in its place is
-// removed, and so is any file there where `flags` hold O_EXCL; then a new file takes the name. The caller closes the
-// descriptor.
-int OpenOwnFile(const std::string& path, int flags, std::string_view verb);
+// removed, and so is any file there where `flags` hold O_EXCL; then a new file takes the name. Where `home` is given
+// and the file's folder leads out of it, only a name goes, never a folder with what it holds, which is an error
+// instead. The caller closes the descriptor.
+int OpenOwnFile(const std::string& path, int flags, std::string_view verb, const std::string& home = {});
 
 // Removes what `path` names, never through a link: a folder with all that it holds, however deep, and anything else as
 // a name alone. It keeps no more than three descriptors open, so a folder nested past the process's limit of open files
@@ -44,8 +45,8 @@ std::string ReadFile(const std::string& path, Pipes pipes = Pipes::Refused,
 std::optional<std::string> ReadFileIfAny(const std::string& path, size_t limit = std::numeric_limits<size_t>::max());
 
 // Makes the missing folders, then replaces the file in one step: after a failure or a kill it holds all of the old
-// bytes or all of the new. What a killed writer left beside it goes at the next write.
-void WriteFileSafely(const std::string& path, std::string_view bytes);
+// bytes or all of the new. What a killed writer left beside it goes at the next write. `home` is as for `OpenOwnFile`.
+void WriteFileSafely(const std::string& path, std::string_view bytes, const std::string& home = {});
 // Where `file` names what a killed writer left in the place of a safe write's new bytes, the name of the file that they
 // were for.
 std::optional<std::string> LeftTemporaryTarget(std::string_view file);

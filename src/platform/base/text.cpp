@@ -179,11 +179,13 @@ std::optional<size_t> UserInfoEnd(std::string_view text, size_t start, bool with
     }
     if (token.value != '@' || (count == 0 && !withScheme)) continue;
     const HostAfter host = HostAt(text, at + token.size, withScheme);
-    if (host == HostAfter::Surely || (host != HostAfter::None && (!withScheme || count >= kMaxUserInfo))) return at;
-    if (host == HostAfter::Loosely && !loosely) loosely = at;
+    if (host == HostAfter::Surely || (host != HostAfter::None && count >= kMaxUserInfo)) return at;
+    // Without a scheme, "to:me@mail.example:pw@h:1" is a label before a mailbox's address: the last "@" that a host
+    // follows loosely ends the password, where none that a host surely follows comes after it.
+    if (host == HostAfter::Loosely && (!loosely || !withScheme)) loosely = at;
     if (!first) first = at;
   }
-  if (!withScheme) return std::nullopt;
+  if (!withScheme) return loosely;
   if (loosely || first) return loosely ? loosely : first;
   return userEnd;
 }

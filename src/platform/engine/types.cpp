@@ -179,17 +179,35 @@ void DescribeInput(Types& types) {
       .ReadOnly<&Touch::phase>("phase");
   types.Add<Input>("Engine.Input")
       .Method<&Input::GetKey>("GetKey")
+      .Doc(
+          "Whether the key is held. A key is a `Client.Key` or, for a letter or a digit, its lower-case character's "
+          "code.",
+          {"key"})
       .Method<&Input::GetKeyDown>("GetKeyDown")
+      .Doc("Whether the key went down in this frame.", {"key"})
       .Method<&Input::GetKeyUp>("GetKeyUp")
+      .Doc("Whether the key went up in this frame.", {"key"})
       .Method<&Input::GetMouseButton>("GetMouseButton")
+      .Doc("Whether the button is held: 0 is the left one, 1 the right and 2 the middle.", {"button"})
       .Method<&Input::GetMouseButtonDown>("GetMouseButtonDown")
+      .Doc("Whether the button went down in this frame.", {"button"})
       .Method<&Input::GetMouseButtonUp>("GetMouseButtonUp")
+      .Doc("Whether the button went up in this frame.", {"button"})
       .Property<&Input::MousePosition>("mousePosition")
+      .Doc("The pointer, in pixels from the screen's bottom left.")
       .Property<&Input::MouseScrollDelta>("mouseScrollDelta")
       .Property<&Input::Touches>("touches")
+      .Doc("The fingers on the screen; a lifted one is listed for one more frame, as `Ended`.")
       .Method<&Input::ReportKey>("ReportKey")
+      .Doc(
+          "Reports a key as the window does. What is reported shows from the next frame on, in order, and a press "
+          "lasts at least a frame.",
+          {"key", "down"})
       .Method<&Input::ReportMouseButton>("ReportMouseButton")
-      .Method<&Input::ReportMouseMove>("ReportMouseMove");
+      .Doc("Reports a button as the window does: a press and a release reported together make a click.",
+           {"button", "down"})
+      .Method<&Input::ReportMouseMove>("ReportMouseMove")
+      .Doc("Reports the pointer's move to `point`, in pixels from the screen's bottom left.", {"point"});
 }
 
 const TypeModule kTypes([](Types& types) {

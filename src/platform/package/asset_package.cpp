@@ -103,7 +103,7 @@ struct AssetPackage::Host {
     if (fs::is_directory(fs::symlink_status(manifestPath, error)) && LiesWithin(folder, Application::DataFolder())) {
       RemoveTree(manifestPath);
     }
-    WriteFileSafely(manifestPath, text);
+    WriteFileSafely(manifestPath, text, Application::DataFolder());
   }
 
   std::string package;

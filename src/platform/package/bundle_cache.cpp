@@ -82,8 +82,8 @@ class File {
 // One try at a bundle. The bytes gather in a part file, whose lock says who is fetching it.
 class Attempt {
  public:
-  Attempt(const BundleInfo& bundle, const std::string& path, std::atomic<int64_t>& received)
-      : _bundle(bundle), _path(path), _partPath(path + ".part"), _received(received) {}
+  Attempt(const BundleInfo& bundle, const std::string& path, const std::string& home, std::atomic<int64_t>& received)
+      : _bundle(bundle), _path(path), _partPath(path + ".part"), _home(home), _received(received) {}
 
   void Run(const std::string& url, const FetchLimits& limits, const Deadline& deadline, const std::stop_token& stop) {
     if (!Claim(limits.timeout, deadline, stop)) return;
@@ -112,7 +112,7 @@ class Attempt {
     auto lastGrowth = WallClock::now();
     for (int64_t seen = -1; !IsThere(); std::this_thread::sleep_for(5ms)) {
       // A pipe or a link of that name would take the bytes elsewhere, or hold the download once it is full.
-      const int part = _part.emplace(OpenOwnFile(_partPath, O_RDWR | O_APPEND, "write")).Number();
+      const int part = _part.emplace(OpenOwnFile(_partPath, O_RDWR | O_APPEND, "write", _home)).Number();
       const bool locked = flock(part, LOCK_EX | LOCK_NB) == 0;
       struct stat opened {
       }, named{};
@@ -177,8 +177,12 @@ class Attempt {
   void Commit() {
     sync_file_range(_part->Number(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (rename(_partPath.c_str(), _path.c_str()) == 0) return;
-    // A folder in the bundle's place would stop it at every start.
+    // A folder in the bundle's place would stop it at every start; but what a link leads to out of the data folder is
+    // not the client's to clear away.
     Check(errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST);
+    if (!LiesWithin(fs::path(_path).parent_path(), _home)) {
+      throw IoError(fmt::format("cannot write {}: something else is there, and it leads out of {}", _path, _home));
+    }
     RemoveTree(_path);
     Check(rename(_partPath.c_str(), _path.c_str()) == 0);
   }
@@ -188,7 +192,7 @@ class Attempt {
   }
 
   const BundleInfo& _bundle;
-  const std::string _path, _partPath;
+  const std::string _path, _partPath, _home;
   std::atomic<int64_t>& _received;
   std::optional<File> _part;
   Sha256 _digest;
@@ -255,7 +259,7 @@ void BundleCache::Fetch(const BundleInfo& bundle, const FetchLimits& limits, con
     try {
       MakeOwnFolders(_home, _folder);
       const std::string url = JoinPath(_hosts.at(tried % _hosts.size()), bundle.FileName());
-      Attempt(bundle, PathOf(bundle), progress).Run(url, limits, deadline, stop);
+      Attempt(bundle, PathOf(bundle), _home, progress).Run(url, limits, deadline, stop);
       progress = bundle.size;
       return;
     } catch (const IoError&) {

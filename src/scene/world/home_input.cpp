@@ -128,12 +128,14 @@ void HomeInput::PlaceTags() {
 }
 
 void HomeInput::onMouseDrag(const PointerEventData& eventData) {
+  // The window outlives the scene, and its camera with it.
+  if (!main_camera) return;
   const Vector2 step = eventData.delta / drag_speed_ratio;
   camera_new_pos = main_camera->GetTransform().Position() + Vector3(step.x, origin_pos.y, step.y);
 }
 
 void HomeInput::onPointerClick(const PointerEventData* eventData) {
-  if (!CanPointClickCheck()) return;
+  if (!CanPointClickCheck() || !main_camera) return;
   const Ray ray = main_camera->ScreenPointToRay(eventData ? eventData->position : Input::MousePosition());
   const std::optional<RaycastHit> hit = Physics::Raycast(ray, kTapReach);
   const Ref<HomeItem> item = hit ? hit->collider->GetComponent<HomeItem>() : nullptr;

@@ -35,13 +35,19 @@ void DescribeGridList(Types& types) {
   types.Add<Item, UIBehaviour>("DynamicInfinity.DynamicInfinityItem")
       .Property<&Item::_count>("_count")
       .Property<&Item::a>("a")
+      .Doc("Free for scripts.")
       .Property<&Item::Id>("Id")
+      .Doc("The item's number within its list's pool, from 1.")
       .Property<&Item::Index>("Index")
+      .Doc("The entry that it shows, from 0, or -1 while it shows none.")
       .Property<&Item::DRect>("DRect")
       .Property<&Item::OnSelectHandler>("OnSelectHandler")
       .Property<&Item::OnUpdateDataHandler>("OnUpdateDataHandler")
       .Method<&Item::SetData>("SetData")
+      .Doc("Binds it to entry `index` and switches it on.", {"index"})
       .Method<&Item::Select>("Select", Defaults(true))
+      .Doc("Calls the list's `onSelect` with its entry, where `isOn` is true; the message \"Select\" does the same.",
+           {"isOn"})
       .Message<[](Item& item) { item.Select(); }>("Select");
   types.Add<DynamicUILittleElement, Behaviour, IDynamicInfinityItem>("DynamicInfinity.DynamicUILittleElement")
       .Field<&DynamicUILittleElement::_rawKey>("_rawKey")
@@ -53,19 +59,42 @@ void DescribeGridList(Types& types) {
 
   using List = DynamicInfinityListRender;
   types.Add<List, UIBehaviour>("DynamicInfinity.DynamicInfinityListRender")
+      .About(
+          "A list on the content of a `ScrollRect`, two levels below it, that shows many entries with a pool of "
+          "copies of one item, placed by their bottom left corners.")
       .Field<&List::ScrollDir>("ScrollDir")
+      .Doc("The axis that it scrolls along; vertical by default.")
       .Field<&List::CellSize>("CellSize")
+      .Doc("The size of each item.")
       .Field<&List::SpacingSize>("SpacingSize")
+      .Doc("The gap after each item, across and along.")
       .Field<&List::ColumnCount>("ColumnCount")
+      .Doc("How many items stand side by side across the scrolling axis; 1 by default.")
       .Field<&List::RenderGO>("RenderGO")
+      .Doc(
+          "The item that the pool copies, an object with a `DynamicInfinityItem`. It is not hidden: a template marks "
+          "it \"active\": false.")
       .Property<&List::Items>("Items")
+      .Doc("The pooled items, shown or not.")
       .Property<&List::AllItemCount>("AllItemCount")
+      .Doc("The number of entries that `SetDataCount` gave.")
       .Method<&List::InitRendererList>("InitRendererList")
+      .Doc(
+          "Builds the pool for the view's present size on its first call. `onUpdate(index, item)` binds an item to "
+          "entry `index`, from 0; `onSelect(index, item)` runs when an item gets the message \"Select\"; "
+          "`onCreate(id, item)` runs for each pooled item. A later call replaces the handlers and runs `onCreate` "
+          "again.",
+          {"onSelect", "onUpdate", "onCreate"})
       .Method<&List::SetDataCount>("SetDataCount")
+      .Doc("Sizes the content for `count` entries and frees every item; the next `UpdateRender` shows them.", {"count"})
       .Method<&List::RefreshDataProvider>("RefreshDataProvider")
+      .Doc("`SetDataCount` with the present count: binds every shown entry again at the next `UpdateRender`.")
       .Method<&List::UpdateRender>("UpdateRender")
+      .Doc("Binds the entries that have come into view. Call it whenever the content has moved.")
       .Method<&List::LocateRenderItemAtTarget>("LocateRenderItemAtTarget")
-      .Method<&List::SetParticleMask>("SetParticleMask");
+      .Doc("Scrolls, over `seconds`, until line `index`, counted from 1, starts the view.", {"index", "seconds"})
+      .Method<&List::SetParticleMask>("SetParticleMask")
+      .Doc("Has the viewport's `UIShaderMask`, if it has one, clip the items again.");
 }
 
 void DescribeLoopList(Types& types) {
@@ -157,18 +186,35 @@ void DescribeGuides(Types& types) {
       .Method<&Execute<EndDrag>>("ExecuteEndDrag")
       .Method<[](const Value& self) { return !self.IfObject<Object>(); }>("IsDestroy");
   types.Add<UIEventGuider, Behaviour>("UIEventGuider")
+      .About(
+          "Turns the presses on its object into one event, whose kind is 0 when the pointer goes down, 1 when it "
+          "goes up and 2 for a click, in that order.")
       .Property<&UIEventGuider::OnTrigger>("OnTrigger")
+      .Doc("Raised with the kind and the pointer event.")
       .Method<&UIEventGuider::AddListener>("AddListener")
+      .Doc("Puts `f(kind, event)` on `OnTrigger`. A VM that ends drops its listeners.", {"f"})
       .Method<&UIEventGuider::RemoveListener>("RemoveListener")
+      .Doc("Takes `f` off `OnTrigger`.", {"f"})
       .Method<&UIEventGuider::Invoke>("Invoke")
+      .Doc("Raises `OnTrigger` from a script.", {"kind", "event"})
       .Method<&UIEventGuider::OnPointerDown>("OnPointerDown")
       .Method<&UIEventGuider::OnPointerUp>("OnPointerUp")
       .Method<&UIEventGuider::OnPointerClick>("OnPointerClick");
   types.Add<NoviceGuide>("Framework.Guide.NoviceGuide")
+      .About("Helpers that place a guide's spot over its target.")
       .Property<&NoviceGuide::corners>("corners")
+      .Doc("The array that `GetWorldCorners` fills, again at each call.")
       .Method<&NoviceGuide::GetWorldCorners>("GetWorldCorners")
+      .Doc("The image's four world corners, bottom left, top left, top right and bottom right, indexed from 0.",
+           {"image"})
       .Method<&NoviceGuide::GetSmoothDamp>("GetSmoothDamp")
-      .Method<&NoviceGuide::ScreenPointToLocalPointInRectangle>("ScreenPointToLocalPointInRectangle");
+      .Doc(
+          "One frame's step of a spring that brings `current` to `target` in about `seconds`. Every caller shares one "
+          "speed: animate one value with it at a time.",
+          {"current", "target", "seconds"})
+      .Method<&NoviceGuide::ScreenPointToLocalPointInRectangle>("ScreenPointToLocalPointInRectangle")
+      .Doc("The screen point as a point of `rect`, as `camera` sees it; zero where it does not meet the rectangle.",
+           {"rect", "point", "camera"});
   types.Add<ChangeRayCast>("Framework.UI.ChangeRayCast")
       .Method<&ChangeRayCast::MousePosOnUi>("MousePosOnUi")
       .Method<&ChangeRayCast::CheckGuiRaycastObjects>("CheckGuiRaycastObjects")
@@ -195,12 +241,20 @@ void DescribeEffects(Types& types) {
   types.Add<MaskAlphaClip, Behaviour>("MaskAlphaClip");
   types.Add<OutLineGradient, MeshEffect>("OutLineGradient")
       .Field<&OutLineGradient::BottomToTopColor>("BottomToTopColor")
+      .Doc("The outline's colours, from the bottom to the top.")
       .Field<&OutLineGradient::followAlpha>("followAlpha")
-      .Field<&OutLineGradient::EffectDistance>("EffectDistance");
+      .Doc("Whether the outline keeps the graphic's own alpha.")
+      .Field<&OutLineGradient::EffectDistance>("EffectDistance")
+      .Doc("How far each of the four copies is shifted.");
   types.Add<UpdateGradientColor, Behaviour>("UpdateGradientColor")
       .Field<&UpdateGradientColor::outLineGradient>("outLineGradient")
+      .Doc("The outline whose first two stops it animates.")
       .Field<&UpdateGradientColor::tweenTime>("tweenTime")
-      .Field<&UpdateGradientColor::updateColors>("updateColors");
+      .Doc("Seconds of a swing from one end to the other; above 0, or it does nothing.")
+      .Field<&UpdateGradientColor::updateColors>("updateColors")
+      .Doc(
+          "Four colours: the first stop swings between 0 and 1, and the second between 2 and 3. Any other count does "
+          "nothing.");
 }
 
 const TypeModule kTypes([](Types& types) {

@@ -105,6 +105,7 @@ TEST(Text, MasksTheUserInformationOfAddresses) {
       {"host \"u:pw@h:81\"", "host \"***@h:81\""},
       {"u%3Apw%40h%2Fa", "***%40h%2Fa"},
       {"me@mail.example:pw@h/x, me%40mail.example:pw@h:1", "***@h/x, ***@h:1"},
+      {"to:me@mail.example:pw@h/x, id:me@mail.example:pw@h:1", "***@h/x, ***@h:1"},
       // Ordinary text: no password, or no address.
       {"mail me@host, see http://host/u:p@x or ://x", "mail me@host, see http://host/u:p@x or ://x"},
       {"Re: me@host.com, name:me@host.com.", "Re: me@host.com, name:me@host.com."},

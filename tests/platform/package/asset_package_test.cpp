@@ -449,6 +449,22 @@ TEST_F(PackageTest, TheCacheRemovesOnlyItsOwnFilesAndNothingThroughALinkThatLead
   }
 }
 
+TEST_F(PackageTest, NoFolderInABundlesPlaceIsClearedAwayThroughALinkThatLeadsOut) {
+  ASSERT_EQ(Update(), "");
+  ASSERT_EQ(Download(Tags{"two"}), "");
+  const std::string bundles = scratch.Path("data/cache/DefaultPackage/bundles"), folder = scratch.Path("mine");
+  const std::string name = fs::path(Cached(".bundle").at(0)).filename();
+  fs::rename(bundles, folder);
+  fs::create_directory_symlink(folder, bundles);
+  for (const std::string& place : {name, name + ".part"}) {
+    SCOPED_TRACE(place);
+    for (const std::string& left : {name, name + ".part"}) fs::remove_all(folder + "/" + left);
+    const std::string mine = scratch.Write("mine/" + place + "/file", "mine");
+    EXPECT_THAT(Download(Tags{"two"}, {.retries = 0}), HasSubstr("leads out of"));
+    EXPECT_EQ(ReadFile(mine), "mine");
+  }
+}
+
 TEST_F(PackageTest, AFullOrUnwritableCacheIsAnError) {
   ASSERT_EQ(Update(), "");
   rlimit limit{};

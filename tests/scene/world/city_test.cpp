@@ -107,5 +107,17 @@ TEST_F(City, AHiddenCityLeavesAStillPicture) {
   EXPECT_EQ(Picture().At(400, 590), kRed);
 }
 
+// The window that runs a city outlives its scene, and so its camera.
+TEST_F(City, TapsAndDragsWithoutTheCameraDoNothing) {
+  camera->Owner().DestroyImmediate();
+  PointerEventData pointer;
+  pointer.delta = {50, -25};
+  EXPECT_NO_THROW(city->onPointerClick(&pointer));
+  EXPECT_NO_THROW(city->onPointerClick(nullptr));
+  EXPECT_NO_THROW(city->onMouseDrag(pointer));
+  Advance(1);
+  EXPECT_EQ(LuaText("return calls"), "");
+}
+
 }  // namespace
 }  // namespace quorlen
