@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "lua/modules/json/json_pattern_program.h"
 
@@ -224,14 +226,21 @@ class Compiler {
     return {inside.start, inside.head, inside.tail, inside.first, inside.single};
   }
 
-  // A name, then `>`. Names are ASCII letters, digits, `_` and `$`, not first a digit, or any character beyond ASCII.
+  // A name, then `>`: an identifier of ECMA-262, whose characters may be written as `\u` escapes. No two groups of a
+  // pattern share a name.
   bool GroupName() {
-    const size_t from = _at;
+    std::u32string name;
     for (char32_t c; (c = Take()) != '>';) {
-      if (c == kNone || !(c >= 0x80 || IsWord(c) || c == '$') || (_at - 1 == from && c >= '0' && c <= '9'))
-        return false;
+      if (c == '\\') {
+        if (Take() != 'u') return false;
+        c = Unicode();
+      }
+      if (c == kNone || !pattern::IsIdentifierCharacter(c, name.empty())) return false;
+      name += c;
     }
-    return _at - 1 > from;
+    if (name.empty()) return false;
+    if (!_groupNames.insert(std::move(name)).second) throw Refusal{"a group name given twice"};
+    return true;
   }
 
   // After a `\`, outside a class or in one.
@@ -566,6 +575,7 @@ class Compiler {
   std::u32string_view _source;
   size_t _at = 0, _ranges = 0;
   int _nesting = 0;
+  std::set<std::u32string> _groupNames;
   Program _program;
   // Each state's characters, by its `set`.
   std::vector<Ranges> _sets;

@@ -27,6 +27,10 @@ using Ranges = std::vector<std::pair<char32_t, char32_t>>;
 // of its values (`Script=Greek`, `sc=Han`). False where it names none, saying why in `why`.
 bool PropertyRanges(std::string_view name, Ranges& ranges, const char*& why);
 
+// Whether `c` may stand in a group's name, as its first character or after it: `$`, `_`, and the characters that
+// Unicode lets begin or continue an identifier.
+bool IsIdentifierCharacter(char32_t c, bool first);
+
 // The white space and line terminators of `\s`.
 const Ranges& SpaceRanges();
 

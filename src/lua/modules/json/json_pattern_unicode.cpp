@@ -70,6 +70,13 @@ bool PropertyRanges(std::string_view name, Ranges& ranges, const char*& why) {
   return true;
 }
 
+bool IsIdentifierCharacter(char32_t c, bool first) {
+  if (c == '$' || c == '_') return true;
+  const auto character = static_cast<UChar32>(c);
+  if (first) return u_hasBinaryProperty(character, UCHAR_ID_START);
+  return c == 0x200C || c == 0x200D || u_hasBinaryProperty(character, UCHAR_ID_CONTINUE);
+}
+
 const Ranges& SpaceRanges() {
   static const Ranges kSpaces = [] {
     // The space separators, the tab, the line terminators, the vertical tab, the form feed and the byte order mark.

@@ -44,8 +44,9 @@ class SchemaSource {
   }
 
  private:
-  // A schema, in a schema's place: what it holds in schemas' places is walked too. What a keyword holds as data
-  // (`enum`, `const`, `default`, `examples`) is not a schema, whatever members it has.
+  // A schema, in a schema's place: what it holds in schemas' places is walked too, and `definitions`. What any other
+  // member holds (`enum`, `const`, `default`, `examples`, `title`, a keyword of no meaning here) is data, not a schema,
+  // whatever members it has.
   void Walk(const DomValue& value) {
     if (value.IsArray()) {
       for (const DomValue& item : value.GetArray()) Walk(item);
@@ -55,12 +56,12 @@ class SchemaSource {
     Check(value);
     for (const auto& member : value.GetObject()) {
       const std::string_view name(member.name.GetString(), member.name.GetStringLength());
-      if (name == "enum" || name == "const" || name == "default" || name == "examples") continue;
       // These map names to schemas.
       if ((name == "properties" || name == "patternProperties" || name == "definitions" || name == "dependencies") &&
           member.value.IsObject()) {
         for (const auto& each : member.value.GetObject()) Walk(each.value);
-      } else {
+      } else if (name == "items" || name == "additionalItems" || name == "additionalProperties" || name == "not" ||
+                 name == "allOf" || name == "anyOf" || name == "oneOf") {
         Walk(member.value);
       }
     }

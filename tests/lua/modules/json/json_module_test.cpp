@@ -178,6 +178,21 @@ TEST_F(JsonModule, ReadsNumbersCorrectlyRounded) {
         return json.load(folder .. "number.json")[1]
       end,
     }
+    -- 2^-1075, halfway between zero and the smallest denormal, in full, with `last` in place of its last digit and
+    -- `more` after it.
+    local function halfwayUp(last, more)
+      local digits = {1}
+      for _ = 1, 1075 do
+        local carry = 0
+        for i = 1, #digits do
+          local d = digits[i] * 5 + carry
+          digits[i], carry = d % 10, d // 10
+        end
+        if carry > 0 then digits[#digits + 1] = carry end
+      end
+      local five = string.reverse(table.concat(digits)):sub(1, -2) .. last .. more
+      return five:sub(1, 1) .. "." .. five:sub(2) .. "e-" .. (1076 - #digits)
+    end
     local function readsAsTheJudge(text)
       local expected = tonumber(text)
       for name, read in pairs(ways) do
@@ -193,6 +208,8 @@ TEST_F(JsonModule, ReadsNumbersCorrectlyRounded) {
       "7986.1736802895075", "0.30000000000000004", "9007199254740993.0", "9007199254740993e0", "1e23", "8.41e21",
       "5e-324", "-0.0", "-1e-400", "0.000000000000000000000000000000000000001e39", "123456789012345678901234567890.5",
       "18446744073709553000.0", "9223372036854776000.0", "1.00000000000000011102230246251565404236316680908203125",
+      "1.79769313486231580793728971405303415079934132703e308", "9007199254740993." .. string.rep("0", 800) .. "1",
+      halfwayUp("5", ""), halfwayUp("4", "9"), halfwayUp("5", "1"),
     } do
       readsAsTheJudge(text)
     end
@@ -645,6 +662,10 @@ TEST_F(JsonModule, ReadsPatternsOnlyInSchemas) {
       {'true', validate, '{"default":{"pattern":"(","$ref":"#/x"},"examples":[{"patternProperties":{"(":{}}}]}', '1'},
       {'true', validate, '{"const":{"pattern":"[","dependencies":{"a":[1]}}}', '1'},
       {'true', validate, '{"properties":{"pattern":{"type":"string"}}}', '{"pattern":"x"}'},
+      {'true', validate, '{"title":{"pattern":"("},"description":[{"pattern":"("}],"x-form":{"patternProperties":{"[":{}}}}',
+       '1'},
+      {'error: invalid pattern in schema: (', json.SchemaDocument, '{"$ref":"#/x-form","x-form":{"pattern":"("}}'},
+      {'error: invalid pattern in schema: (', json.SchemaDocument, '{"allOf":[{"not":{"items":[{"pattern":"("}]}}]}'},
       {"error: invalid pattern in schema: ( (an unclosed '(')", json.SchemaDocument,
        '{"properties":{"enum":{"pattern":"("}}}'},
       {'error: invalid pattern in schema: [', json.SchemaDocument, '{"definitions":{"d":{"pattern":"["}}}'},
@@ -739,9 +760,13 @@ TEST_F(JsonModule, ValidatesAsTheLibraryDoes) {
       {'{"properties":{"a~/ b":{"type":"string"}}}', '{"a~/ b":1}'},
     }
     for i, case in ipairs(cases) do assert(same(case[1], case[2], "case " .. i), "case " .. i .. " was not judged") end
-    -- Where the library's dialect reads `^` or `$` otherwise than ECMA-262, it is not asked.
+    -- Where the library's dialect reads `^` or `$` otherwise than ECMA-262, or it cannot read a pattern and drops it (the
+    -- empty one, the escapes and groups it lacks), it is not asked.
+    local dropping = '{"patternProperties":{"%s":{"type":"string"}},"additionalProperties":false}'
     for _, case in ipairs {{'{"patternProperties":{".^a":{"type":"string"}}}', '{"x^a":1,"^a":1,"a":1}'},
-                           {'{"pattern":"a$b"}', '"a$b"'}, {'{"pattern":"^a|b$"}', '"ba"'}} do
+                           {'{"pattern":"a$b"}', '"a$b"'}, {'{"pattern":"^a|b$"}', '"ba"'},
+                           {dropping:format(""), '{"a":1}'}, {dropping:format("\\\\d"), '{"1":1}'},
+                           {dropping:format("(?:a)"), '{"a":1}'}} do
       assert(not same(case[1], case[2], case[1]), case[1] .. " was judged")
     end
 

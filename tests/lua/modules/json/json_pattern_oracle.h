@@ -156,25 +156,33 @@ inline std::string Shown(std::string_view bytes) {
   return shown;
 }
 
+// Whether the library takes `pattern`, whole, and reads it as ours does, so that it can judge ours on it.
+inline bool LibraryReadsAlike(std::string_view pattern) {
+  if (LibraryPart(pattern) != pattern || !CheapToCompile(pattern) || !SameInBothDialects(pattern) ||
+      !SafeToSearch(pattern)) {
+    return false;
+  }
+  const std::string source = std::string(pattern) + std::string(4, '\0');
+  try {
+    return LibraryRegex(source.c_str()).IsValid();
+  } catch (const FormatError&) {
+    return false;
+  }
+}
+
 // Empty where the two agree on `pattern` and each of `texts`, and where the library could not be asked: where either
 // refuses the pattern (the dialects differ in what they take), or where the two dialects read it apart.
 inline std::string Differences(std::string_view pattern, const std::vector<std::string>& texts) {
   const std::string_view read = LibraryPart(pattern);
-  if (!CheapToCompile(read)) return "";
-  const std::string source = std::string(read) + std::string(4, '\0');
-  std::unique_ptr<LibraryRegex> regex;
-  try {
-    regex = std::make_unique<LibraryRegex>(source.c_str());
-  } catch (const FormatError&) {
-  }
-  const bool libraryTakes = regex && regex->IsValid();
   std::string why;
   const auto ours = json::Pattern::Compile(read, why);
-  if (!libraryTakes || !ours || !SameInBothDialects(read) || !SafeToSearch(read)) return "";
+  if (!ours || !LibraryReadsAlike(read)) return "";
+  const std::string source = std::string(read) + std::string(4, '\0');
+  const LibraryRegex regex(source.c_str());
   for (const std::string& text : texts) {
     const std::string_view part = LibraryPart(text);
     const std::string padded = std::string(part) + std::string(4, '\0');
-    const bool library = regex->Search(padded.c_str());
+    const bool library = regex.Search(padded.c_str());
     uint64_t budget = uint64_t{1} << 32;
     const json::Pattern::Found found = ours->Search(part, budget);
     if (found == json::Pattern::Found::kOverBudget || library != (found == json::Pattern::Found::kYes))

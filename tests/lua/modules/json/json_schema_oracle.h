@@ -5,7 +5,8 @@
 // or false and its text), or nothing where the library cannot be trusted with the two:
 // - a pattern beyond what its regular expressions match soundly (counted repetitions, repeated groups, doubled
 //   quantifiers), one that its dialect reads otherwise than ECMA-262 (`^` or `$` where they do not stand first and
-//   last), or any pattern where the document holds bytes beyond ASCII or a zero byte;
+//   last), one that it cannot read and drops (the empty pattern, `\d`, `(?:`), or any pattern where the document holds
+//   bytes beyond ASCII or a zero byte;
 // - an object with a name twice, which its hashes cancel out;
 // - a validation whose state grows past 256 MiB, or that its checks refuse.
 // It is given the schema as compiled, where `additionalProperties: false` beside `patternProperties` stands in for a
@@ -104,9 +105,9 @@ class Bounded : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Bounded<V
   const std::atomic<int64_t>& _held;
 };
 
-// Whether the library's regular expressions match `pattern` as ours do, and quickly.
+// Whether the library's regular expressions match `pattern` as ours do, and quickly. What it cannot read, it drops.
 inline bool PlainPattern(std::string_view pattern) {
-  if (!json_pattern_oracle::SameInBothDialects(pattern)) return false;
+  if (!json_pattern_oracle::LibraryReadsAlike(pattern)) return false;
   bool quantified = false, closed = false;
   for (const char c : pattern) {
     const bool quantifier = c == '*' || c == '+' || c == '?';
