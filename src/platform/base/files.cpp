@@ -68,7 +68,7 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | 
 bool MoveUp(int from, const char* name, int to, uint64_t& made) {
   for (;; ++made) {
     const std::string fresh = fmt::format(".removed.{}", made);
-    if (renameat2(from, name, to, fresh.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (RenameWithoutReplacing(from, name, to, fresh.c_str())) return true;
     if (errno != EEXIST) return errno == ENOENT;
   }
 }
@@ -93,6 +93,16 @@ void MakeOwnFolder(const std::string& path, const std::string& home) {
 }
 
 }  // namespace
+
+bool RenameWithoutReplacing(int fromFolder, const char* from, int toFolder, const char* to) {
+  if (renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL || linkat(fromFolder, from, toFolder, to, 0) != 0) return false;
+  if (unlinkat(fromFolder, from, 0) == 0) return true;
+  const int why = errno;
+  unlinkat(toFolder, to, 0);
+  errno = why;
+  return false;
+}
 
 int OpenRegularFile(const std::string& path, int flags, std::string_view verb) {
   if (path.find('\0') != path.npos) throw ArgumentError("a path cannot hold a zero byte");

@@ -31,6 +31,11 @@ void RemoveTree(const std::string& path);
 // make {folder}: …", where one cannot be made.
 void MakeOwnFolders(const std::string& home, const std::string& path);
 
+// Renames `from` in the folder `fromFolder` (a descriptor, or AT_FDCWD) to `to` in `toFolder` unless something has that
+// name already, which it never replaces: false with `errno` EEXIST then. On a file system that cannot rename so, a file
+// gets the second name as a link and loses the first.
+bool RenameWithoutReplacing(int fromFolder, const char* from, int toFolder, const char* to);
+
 // Whether `path` lies inside `folder` once the links of both are followed.
 bool LiesWithin(const std::string& path, const std::string& folder);
 

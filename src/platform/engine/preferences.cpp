@@ -35,19 +35,9 @@ std::string SetAside(const std::string& path, bool& done) {
   done = false;
   for (int tried = 0; tried < kSetAsideNames; ++tried) {
     std::string name = path + ".damaged" + (tried == 0 ? "" : fmt::format(".{}", tried));
-    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+    if (RenameWithoutReplacing(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str())) {
       done = true;
       return name;
-    }
-    // A file system that cannot rename so: a second name, which cannot replace anything either, then the first goes.
-    if (errno == EINVAL && link(path.c_str(), name.c_str()) == 0) {
-      if (unlink(path.c_str()) == 0) {
-        done = true;
-        return name;
-      }
-      const std::string why = std::generic_category().message(errno);
-      unlink(name.c_str());
-      return why;
     }
     if (errno != EEXIST) return std::generic_category().message(errno);
   }
