@@ -73,11 +73,8 @@ std::string Post(std::string_view logLead, const std::string& url, std::string b
     std::string reply = TextOf(Http::Perform(request).body);
     Log::Info("{}  http 回复  {}", logLead, Log::Excerpt(reply));
     return reply;
-  } catch (const BodyTooLongError& error) {
-    // Other failures go unlogged, as the caller has their text; this one is the client's own choice.
-    Log::Info("{}  http 回复  {}   path---->  {}", logLead, error.what(), Log::Excerpt(url));
-    return error.what();
   } catch (const IoError& error) {
+    // The caller has the failure's text, a reply over the bound's too.
     return error.what();
   }
 }

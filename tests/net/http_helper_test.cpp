@@ -18,6 +18,7 @@ namespace quorlen {
 namespace {
 
 using testing::Contains;
+using testing::Not;
 
 class HttpHelperTest : public GameTest {
  protected:
@@ -151,7 +152,8 @@ TEST_F(HttpHelperTest, TextsAndRepliesAreBoundedAndFailAsANetworkFailureBeyond) 
     assert(#Http.PostWebRequestString(url, string.rep("a", fits)) == 4194304)
     assert(Http.PostWebRequestByte(url, string.rep("a", fits + 1)) == "the answer is too long: over 4194304 bytes")
   )");
-  EXPECT_THAT(TakeLines(), Contains("PostWebRequestByte  http 回复  " + tooLong + "   path---->  " + host.Url()));
+  // As for any failure of a POST, the caller has the text, and nothing is logged.
+  EXPECT_THAT(TakeLines(), Not(Contains(HasSubstr(tooLong))));
 }
 
 // The example of the HTTP page: a JSON reply that a schema checks.

@@ -196,7 +196,7 @@ HttpResponse Http::Perform(const HttpRequest& request, const std::stop_token& st
   HttpResponse response;
   const Receiver keep = [&](int, std::string_view piece) {
     if (piece.size() > request.maxBodySize - response.body.size()) {
-      throw BodyTooLongError(fmt::format("the answer is too long: over {} bytes", request.maxBodySize));
+      throw IoError(fmt::format("the answer is too long: over {} bytes", request.maxBodySize));
     }
     response.body += piece;
   };

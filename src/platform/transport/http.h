@@ -38,11 +38,6 @@ struct HttpResponse {
   std::string body;
 };
 
-// A body longer than the request's `maxBodySize`.
-struct BodyTooLongError : IoError {
-  using IoError::IoError;
-};
-
 // A request that is under way. It fails where `Http::Perform` would raise.
 class HttpCall : public Operation {
  public:
@@ -68,8 +63,8 @@ class Http {
   // Goes on whether or not the result is kept, and finishes in a later frame.
   static std::shared_ptr<HttpCall> Send(HttpRequest request);
 
-  // These two block, on any thread. A network failure, a time-out, a stop, SIGINT or SIGTERM, or a status from 400 up
-  // raises an I/O error; a body over `maxBodySize`, a `BodyTooLongError`.
+  // These two block, on any thread. A network failure, a time-out, a stop, SIGINT or SIGTERM, a status from 400 up or
+  // a body over `maxBodySize` raises an I/O error.
   static HttpResponse Perform(const HttpRequest& request, const std::stop_token& stop = {});
   // Keeps nothing of the body, so `maxBodySize` does not apply. Gives the status.
   static int Stream(const HttpRequest& request, const Receiver& receiver, const std::stop_token& stop = {});
